@@ -1,0 +1,116 @@
+// Searches for a key script that keeps the ship alive for a given time, so the
+// benchmarks can play long games with every hazard on the field. The game is
+// never seeded, so a script found here replays the same way every time.
+//
+// A script played through a real window arrives late and unevenly (xdotool
+// spawn time, the driver's sleeps, the moment the window gets focus), so every
+// step of the search must survive with the whole script shifted and jittered.
+//
+// usage: korvalen-find-survivor SECONDS SEED > script.txt   (run in assets/)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "app/project1.h"
+#include "platform/headless/headless_backend.h"
+#include "playfield/unit1.h"
+
+namespace {
+
+struct Press {
+  long long ms;
+  int key;
+};
+
+// The instant the ship was hit, or `until` when it was not.
+long long survive(const std::vector<Press>& script, long long until, long long shift,
+                  const std::vector<int>& jitter) {
+  kv::HeadlessBackend b(false);
+  Project1 p(b);
+  p.Create();
+  p.Application.Start();
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const long long at = std::max<long long>(0, script[i].ms + shift + (i < jitter.size() ? jitter[i] : 0));
+    b.inject(at * 1000, {kv::InputEvent::Kind::Key, nullptr, script[i].key});
+  }
+  kv::TApplication& app = p.Application;
+  while (!app.Terminated() && std::min(app.NextDue(), b.next_input()) <= until * 1000) {
+    app.ProcessInstant();
+    if (p.unit1.destruida) return app.Now() / 1000;
+  }
+  return until;
+}
+
+struct Trial {
+  long long shift;
+  std::vector<int> jitter;
+};
+
+bool robust(const std::vector<Press>& script, long long until, const std::vector<Trial>& trials) {
+  for (const Trial& t : trials)
+    if (survive(script, until, t.shift, t.jitter) < until) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: korvalen-find-survivor SECONDS SEED\n");
+    return 2;
+  }
+  const long long goal = std::atoll(argv[1]) * 1000;
+  std::mt19937 rng(static_cast<unsigned>(std::atoi(argv[2])));
+  const int keys[] = {38, 40, 37, 39};
+
+  // Shifts and jitter well beyond what the driver was seen to produce.
+  std::vector<Trial> trials;
+  for (long long shift : {-60, 0, 60}) trials.push_back({shift, {}});
+  for (int k = 0; k < 3; ++k) {
+    Trial t{std::uniform_int_distribution<int>(-40, 40)(rng), {}};
+    for (int i = 0; i < 4000; ++i) t.jitter.push_back(std::uniform_int_distribution<int>(-15, 25)(rng));
+    trials.push_back(std::move(t));
+  }
+
+  std::vector<Press> script;
+  std::vector<int> failures;  // per depth, for backtracking
+  long long reached = 0;
+  const long long lookahead = 2500;
+  while (reached < goal) {
+    const long long from = script.empty() ? 0 : script.back().ms;
+    bool found = false;
+    for (int attempt = 0; attempt < 12 && !found; ++attempt) {
+      const long long gap = std::uniform_int_distribution<int>(15, 160)(rng) * 10;
+      const int last = script.empty() ? 0 : script.back().key;
+      int key;
+      do key = keys[std::uniform_int_distribution<int>(0, 3)(rng)];
+      while (key == last);
+      script.push_back({from + gap, key});
+      const long long horizon = std::min(goal, from + gap + lookahead);
+      if (robust(script, horizon, trials)) {
+        found = true;
+        reached = horizon;
+        failures.push_back(0);
+      } else {
+        script.pop_back();
+      }
+    }
+    if (!found) {
+      // Dead end: undo a few steps, more the more often it happens here.
+      int undo = 1 + (failures.empty() ? 0 : failures.back()++ / 3);
+      while (undo-- > 0 && !script.empty()) {
+        script.pop_back();
+        failures.pop_back();
+      }
+      reached = script.empty() ? 0 : script.back().ms;
+    }
+    std::fprintf(stderr, "\r%lld s, %zu keys   ", reached / 1000, script.size());
+  }
+  std::fprintf(stderr, "\n");
+  std::printf("# Survives %lld s; found by korvalen-find-survivor %s %s.\n", goal / 1000, argv[1], argv[2]);
+  const char* names[] = {"left", "up", "right", "down"};
+  for (const Press& p : script) std::printf("%lld %s\n", p.ms, names[p.key - 37]);
+  return 0;
+}
