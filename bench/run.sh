@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table. Needs the build (BUILD, default
+# build) with its bench/ programs; starts its own Xvfb with openbox, so the
+# desktop it runs on is never touched. About two and a half minutes.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-build}
+case $BUILD in /*) ;; *) BUILD=$root/$BUILD ;; esac
+bin=$BUILD/bench
+scripts=$root/bench/scripts
+out=$(mktemp -d /tmp/korvalen-bench.XXXXXX)
+hz=$(getconf CLK_TCK)
+cd "$root/assets"
+
+for p in korvalen-bench-floor korvalen-bench-timers korvalen-bench-frame korvalen-bench-startup korvalen-bench-cpu; do
+  [ -x "$bin/$p" ] || { echo "bench/run.sh: $bin/$p missing; build first (make build)" >&2; exit 1; }
+done
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+log() { echo "bench: $*" >&2; }
+median() { sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "nan"}'; }
+# CPU seconds (user + system, every thread) a live process has used so far.
+cpu_s() { awk -v hz="$hz" '{sub(/^.*\) /, ""); print ($12 + $13) / hz}' "/proc/$1/stat"; }
+vm_kib() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"; }
+now_s() { date +%s.%N; }
+sleep_until() { local left; left=$(awk -v t="$1" -v n="$(now_s)" 'BEGIN {d = t - n; print d > 0 ? d : 0}'); sleep "$left"; }
+
+# ---- headless: frame cost, simulator speed, memory over a long game
+log "frame cost and simulator speed"
+"$bin/korvalen-bench-frame" --script "$scripts/survive-600s.txt" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$out/frame.csv" 2>/dev/null
+gb() {  # gb NAME COLUMN: the median row's value of a column (by header name)
+  awk -F, -v n="\"$1_median\"" -v c="$2" 'NR == 1 || /^name,/ {for (i = 1; i <= NF; i++) h[$i] = i; next}
+    $1 == n {print $h[c]}' <(sed -n '/^name,/,$p' "$out/frame.csv")
+}
+paint_us=$(gb BM_FullPaint cpu_time)
+meteor_us=$(gb BM_MeteorFrame cpu_time)
+sim_rate=$(gb BM_LongGame/0 game_min_per_cpu_s)
+painted_rate=$(gb BM_LongGame/1 game_min_per_cpu_s)
+"$bin/korvalen-bench-frame" --script "$scripts/survive-600s.txt" --benchmark_filter=BM_LongGameMemory \
+  --benchmark_format=csv >"$out/mem.csv" 2>/dev/null
+long_growth=$(awk -F, '/^name,/ {for (i = 1; i <= NF; i++) h[$i] = i; next} /BM_LongGameMemory/ {print $h["rss_growth_kib"]}' "$out/mem.csv")
+
+game_s=$(awk '!/^#/ {t = $1} END {print t / 1000}' "$scripts/survive-600s.txt")
+for i in 1 2 3 4 5; do
+  "$bin/korvalen-bench-cpu" "$BUILD/korvalen-sim" --script "$scripts/survive-600s.txt" \
+    --until "${game_s%.*}000" 2>&1 >"$out/sim.jsonl" | awk '/^cpu_ms/ {print $2}'
+done >"$out/sim_cpu.txt"
+sim_cpu_ms=$(median <"$out/sim_cpu.txt")
+grep -q '"end":"until"' "$out/sim.jsonl" || log "warning: the simulated long game did not survive"
+
+# ---- a private X server
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}  # the same device for game and floor
+
+# ---- start-up
+log "start-up"
+"$bin/korvalen-bench-startup" 7 "$BUILD/korvalen" >"$out/start_game.txt" 2>/dev/null
+"$bin/korvalen-bench-startup" 7 "$bin/korvalen-bench-floor" --seconds 3 >"$out/start_floor.txt" 2>/dev/null
+"$bin/korvalen-bench-startup" 5 "$bin/korvalen-bench-floor" --seconds 3 --no-music >"$out/start_nomusic.txt" 2>/dev/null
+"$bin/korvalen-bench-startup" 5 "$bin/korvalen-bench-floor" --seconds 3 --no-audio >"$out/start_noaudio.txt" 2>/dev/null
+start_game=$(awk '/median/ {print $2}' "$out/start_game.txt")
+start_floor=$(awk '/median/ {print $2}' "$out/start_floor.txt")
+start_nomusic=$(awk '/median/ {print $2}' "$out/start_nomusic.txt")
+start_noaudio=$(awk '/median/ {print $2}' "$out/start_noaudio.txt")
+
+# ---- a real game through xdotool, beside the floor
+log "a scripted game in a real window (about two minutes)"
+"$BUILD/korvalen" >/dev/null 2>&1 &
+game=$!
+pids+=($game)
+"$bin/korvalen-bench-floor" --seconds 130 >/dev/null 2>&1 &
+floor=$!
+pids+=($floor)
+# The game's clock starts when its window becomes active.
+for _ in $(seq 2000); do
+  [ "$(xdotool getactivewindow getwindowpid 2>/dev/null)" = "$game" ] && break
+  sleep 0.002
+done
+t0=$(now_s)
+wid=$(xdotool getactivewindow)
+(
+  awk '!/^#/ && NF == 2' "$scripts/survive-130s.txt" | while read -r ms key; do
+    sleep_until "$(awk -v a="$t0" -v b="$ms" 'BEGIN {printf "%.3f", a + b / 1000}')"
+    case $key in up) k=Up ;; down) k=Down ;; left) k=Left ;; right) k=Right ;; esac
+    xdotool key --clearmodifiers "$k"
+  done
+) &
+driver=$!
+pids+=($driver)
+
+sample() {  # sample AT_S LABEL: CPU and memory of both at game time AT_S
+  sleep_until "$(awk -v a="$t0" -v b="$1" 'BEGIN {printf "%.3f", a + b}')"
+  echo "$2 $(cpu_s "$game") $(cpu_s "$floor") $(vm_kib "$game" VmRSS) $(vm_kib "$game" VmHWM) $(vm_kib "$floor" VmRSS)"
+}
+{
+  sample 1 a0; sample 11 a1; sample 21 a2; sample 31 a3
+} >"$out/samples.txt"
+
+# While nothing is measured on the game, the timers and the synthesizer.
+log "timer lateness and synthesizer settings"
+fs_variants=("44100 1024" "22050 1024" "44100 4096" "22050 4096" "44100 1024 --no-music")
+fs_pids=()
+for v in "${fs_variants[@]}"; do
+  set -- $v
+  "$bin/korvalen-bench-floor" --no-video --loop --seconds 24 --freq "$1" --chunk "$2" ${3:-} >/dev/null 2>&1 &
+  fs_pids+=($!)
+  pids+=($!)
+done
+sleep 3
+for i in "${!fs_pids[@]}"; do cpu_s "${fs_pids[$i]}"; done >"$out/fs0.txt"
+sleep 20
+for i in "${!fs_pids[@]}"; do cpu_s "${fs_pids[$i]}"; done >"$out/fs1.txt"
+"$bin/korvalen-bench-timers" 25 >"$out/timers.txt" 2>/dev/null
+
+{
+  sample 82 b0; sample 92 b1; sample 102 b2; sample 112 b3
+} >>"$out/samples.txt"
+alive=no
+xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && alive=yes
+[ $alive = yes ] || log "warning: the ship did not survive the scripted game"
+
+# ---- the table
+awk -v paint="$paint_us" -v meteor="$meteor_us" -v simrate="$sim_rate" -v paintedrate="$painted_rate" \
+    -v simcpu="$sim_cpu_ms" -v games="$game_s" -v longgrowth="$long_growth" \
+    -v sg="$start_game" -v sf="$start_floor" -v snm="$start_nomusic" -v sna="$start_noaudio" \
+    -v alive="$alive" -v fsv="$(printf '%s;' "${fs_variants[@]}")" \
+    -v fs0="$(paste -sd' ' "$out/fs0.txt")" -v fs1="$(paste -sd' ' "$out/fs1.txt")" '
+function med3(a, b, c) { return a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b)) }
+function row(fig, goal, meas, peer, ratio, verdict) {
+  printf "%-44s %-16s %-14s %-14s %-7s %s\n", fig, goal, meas, peer, ratio, verdict
+}
+function pct(x) { return sprintf("%.2f %%", x) }
+FILENAME ~ /samples/ { g[$1] = $2; f[$1] = $3; rss[$1] = $4; hwm[$1] = $5; frss[$1] = $6; next }
+FILENAME ~ /timers/ { tp50[$1] = $3 / 1000; tp99[$1] = $4 / 1000; tmax[$1] = $5 / 1000; tn[$1] = $2; next }
+END {
+  row("figure", "goal", "measured", "floor/peer", "ratio", "")
+  row("------", "----", "--------", "----------", "-----", "")
+  for (w = 0; w < 2; w++) {
+    p = w ? "b" : "a"
+    for (k = 0; k < 3; k++) {
+      gs[k] = (g[p (k + 1)] - g[p k]) * 10; fl[k] = (f[p (k + 1)] - f[p k]) * 10
+    }
+    gc = med3(gs[0], gs[1], gs[2]); fc = med3(fl[0], fl[1], fl[2])
+    name = w ? "CPU, 80-110 s (all hazards, theme over)" : "CPU, 0-30 s (theme playing)"
+    ratio = fc > 0 ? gc / fc : 0
+    row(name, "<=1.2x, <2 %", pct(gc), pct(fc), sprintf("%.2f", ratio),
+        (ratio <= 1.2 && gc < 2) ? "ok" : "FAIL")
+  }
+  n = split(fsv, v, ";"); split(fs0, a, " "); split(fs1, b, " ")
+  for (i = 1; i < n; i++) {
+    c = (b[i] - a[i]) / 20 * 100
+    if (i == 1) base = c
+    row("  synth " v[i], "-", pct(c), "", i == 1 ? "1.00" : sprintf("%.2f", base > 0 ? c / base : 0), "")
+  }
+  split("10 50 100 150", iv, " ")
+  for (i = 1; i <= 4; i++) {
+    t = iv[i]
+    row("timer " t " ms lateness p50 / p99", "<1 / <4 ms", sprintf("%.2f / %.2f", tp50[t], tp99[t]),
+        sprintf("max %.1f", tmax[t]), "", (tp50[t] < 1 && tp99[t] < 4) ? "ok" : "FAIL")
+  }
+  row("full paint of the field", "<1 ms", sprintf("%.3f ms", paint / 1000), "", "", paint < 1000 ? "ok" : "FAIL")
+  row("meteor frame (paint + ellipse)", "<1 ms", sprintf("%.3f ms", meteor / 1000), "", "", meteor < 1000 ? "ok" : "FAIL")
+  row("start-up to first frame", "<150 ms", sprintf("%.0f ms", sg), sprintf("%.0f ms", sf), sprintf("%.2f", sg / sf),
+      sg < 150 ? "ok" : "FAIL")
+  row("  floor without music / without audio", "-", sprintf("%.0f / %.0f", snm, sna), "", "", "")
+  hw = hwm["b3"] / 1024
+  row("peak RSS in a real game", "<35 MB", sprintf("%.1f MB", hw), sprintf("%.1f MB", frss["b3"] / 1024),
+      sprintf("%.2f", hwm["b3"] / frss["b3"]), hw < 35 ? "ok" : "FAIL")
+  gr = (rss["b3"] - rss["b0"]) / 1024
+  row("RSS growth, real game 80-110 s", "<1 MB", sprintf("%.2f MB", gr), "", "", gr < 1 ? "ok" : "FAIL")
+  row("RSS growth, headless " sprintf("%.0f", games / 60) "-min game", "<1 MB", sprintf("%.2f MB", longgrowth / 1024), "", "",
+      longgrowth < 1024 ? "ok" : "FAIL")
+  ten = simcpu / games * 600
+  row("simulator, 10-min game (process CPU)", "<<50 ms", sprintf("%.1f ms", ten), "", "", ten < 50 ? "ok" : "FAIL")
+  row("  in-process game-min per CPU s", "-", sprintf("%.0f", simrate), sprintf("%.0f painted", paintedrate), "", "")
+  row("ship alive at the end of the real game", "yes", alive, "", "", alive == "yes" ? "ok" : "FAIL")
+}' "$out/samples.txt" "$out/timers.txt"
+log "raw results in $out"
