@@ -22,6 +22,14 @@
 namespace kv {
 namespace {
 
+// Not inherited by programs the game starts; binary, so that Windows leaves
+// the bytes alone.
+#ifdef _WIN32
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_TRUNC | O_BINARY | O_NOINHERIT;
+#else
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+#endif
+
 [[noreturn]] void fail(const std::string& path, const std::string& what) {
   throw EPlatformError(path + ": " + what);
 }
@@ -264,7 +272,7 @@ struct GifRecorder::Impl {
       return;
     }
     // Opened here rather than by giflib, which would make the file private to its owner.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), kWriteFlags, 0666);
     if (fd < 0) {
       error = path + ": cannot write GIF (" + std::strerror(errno) + ")";
       return;

@@ -3,7 +3,6 @@
 // program before a game starts; a bad ship picture is shown as an error and
 // the game goes on.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,7 @@ Bytes huge_gif(const Bytes& real) {
 class AssetCopy {
  public:
   AssetCopy() {
-    std::string pattern = (fs::temp_directory_path() / "korvalen-bad-files-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    dir_ = fresh_folder();
     fs::copy(fs::path(KV_SOURCE_DIR) / "assets", dir_, fs::copy_options::recursive);
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
@@ -96,6 +95,19 @@ class AssetCopy {
     fs::remove_all(dir_, ec);
   }
   AssetCopy(const AssetCopy&) = delete;
+
+  // A new, empty folder of our own under the temporary folder; made by hand
+  // since mkdtemp is not on every system.
+  static fs::path fresh_folder() {
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path dir =
+          fs::temp_directory_path() / ("korvalen-bad-files-" + std::to_string(pick()));
+      if (fs::create_directory(dir)) return dir;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+  }
   AssetCopy& operator=(const AssetCopy&) = delete;
 
   void spoil(const std::string& file, Break how) {

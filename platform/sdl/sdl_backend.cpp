@@ -1,17 +1,16 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <deque>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/sdl/display_connection.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_window.h"
@@ -220,17 +219,15 @@ void SdlBackend::wait_until(Micros deadline) {
       // once, the hand-over) Xlib ends the process. Naps are capped so that a
       // quit pushed by a signal handler is seen soon.
       const Micros nap = std::min<Micros>(left, 250'000);
-      pollfd fd{impl_->x_fd, POLLIN, 0};
-      const timespec ts{static_cast<time_t>(nap / 1'000'000),
-                        static_cast<long>(nap % 1'000'000) * 1000};
-      if (ppoll(&fd, 1, &ts, nullptr) == 0) {
+      if (!wait_for_display(impl_->x_fd, nap)) {
         impl_->display_quiet = true;
         if (nap == left) return;
       }
       continue;
     }
     if (left >= 1000) {
-      // Sleeps in the windowing system until input or the timeout.
+      // Sleeps in the windowing system until input or the timeout; on
+      // Windows a wait on the thread's message queue.
       const int ms = left == kNever ? -1 : static_cast<int>(std::min<Micros>(left / 1000, 1 << 30));
       if (ms < 0)
         SDL_WaitEvent(nullptr);
@@ -239,8 +236,7 @@ void SdlBackend::wait_until(Micros deadline) {
       continue;
     }
     // Less than a millisecond: sleep the rest precisely rather than wake late.
-    timespec ts{0, static_cast<long>(left * 1000)};
-    nanosleep(&ts, nullptr);
+    std::this_thread::sleep_for(std::chrono::microseconds(left));
     return;
   }
 }
@@ -259,12 +255,7 @@ bool SdlBackend::poll(InputEvent& ev) {
 
 std::unique_ptr<WindowPort> SdlBackend::create_window(const WindowSpec& desc) {
   auto w = std::make_unique<Impl::Window>(*impl_, desc);
-  if (impl_->x_fd < 0) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(w->sdl(), &info) && info.subsystem == SDL_SYSWM_X11)
-      impl_->x_fd = ConnectionNumber(info.info.x11.display);
-  }
+  if (impl_->x_fd < 0) impl_->x_fd = display_connection(w->sdl());
   return w;
 }
 

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "app/project1.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/picture_writers.h"
@@ -164,6 +169,10 @@ kv::PixelView view_of(kv::TForm& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes as on every other system, with no carriage returns added.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   const Options opt = parse_args(argc, argv);
 
   std::vector<sim::ScriptEvent> script;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows game links (SDL2, SDL2_mixer, giflib, zlib)
+# and its tests link (GoogleTest)
 # statically with mingw-w64, from Debian's own source packages so Debian's
 # patches, security fixes included, come along. The result is kept in a cache
 # outside the source tree and reused; delete the cache to rebuild.
@@ -171,6 +172,13 @@ if ! built sdl2_mixer; then
   ver=$(cd "$src" && dpkg-parsechangelog -S Version | sed 's/[+-].*//')
   pc SDL2_mixer "$ver" "-lSDL2_mixer -lwinmm" "-I\${includedir}/SDL2" sdl2
   stamp sdl2_mixer
+fi
+
+if ! built googletest; then
+  echo "build-libs: GoogleTest" >&2
+  src=$(fetch googletest)
+  cmake_build "$src" googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
+  stamp googletest
 fi
 
 echo "build-libs: ready in $prefix" >&2
