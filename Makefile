@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: all deps build play test sanitize fuzz bench clean
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: all deps build play test sanitize fuzz bench clean windows test-windows
 
 all: build
 
@@ -30,5 +32,19 @@ fuzz: deps
 bench: build
 	@./bench/run.sh
 
+# The game for 64-bit Windows: its libraries built once from Debian's sources
+# (cached in ~/.cache/korvalen-windows), korvalen.exe, the zip and the installer.
+windows:
+	@./tools/install-deps.sh windows
+	@./tools/windows/build-libs.sh
+	@cmake --preset windows >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	@cmake --build $(WINDOWS_BUILD) --target windows-packages
+
+# The unit tests and every replay under Wine, the game and its installer
+# under Wine in a private X server.
+test-windows: windows
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

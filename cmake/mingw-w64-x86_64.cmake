@@ -34,8 +34,5 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(PKG_CONFIG_EXECUTABLE pkg-config CACHE FILEPATH "")
 
-# Tests and tools built for Windows run through Wine.
-find_program(KORVALEN_WINE wine)
-if(KORVALEN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${KORVALEN_WINE})
-endif()
+# Tests and tools built for Windows run through Wine, in the project's prefix.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/windows/wine-run.sh)

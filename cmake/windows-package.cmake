@@ -23,7 +23,8 @@ list(SORT staged)
 
 set(zip ${BINARY_DIR}/${NAME}.zip)
 file(REMOVE ${zip})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${NAME}
+list(TRANSFORM staged PREPEND ${NAME}/ OUTPUT_VARIABLE zipped)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${zipped}
                 WORKING_DIRECTORY ${stage_root} COMMAND_ERROR_IS_FATAL ANY)
 
 if(NOT MAKENSIS)

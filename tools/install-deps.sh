@@ -11,6 +11,14 @@ packages=(
   xvfb xauth xdotool x11-utils openbox wmctrl imagemagick sox
   appstream desktop-file-utils
 )
+# `install-deps.sh windows`: also the cross compiler, Wine and NSIS, and what
+# fetching and unpacking Debian's library sources needs.
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine wine64 nsis dpkg-dev unzip
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

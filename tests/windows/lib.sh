@@ -1,0 +1,15 @@
+# Shared by the Windows tests: the e2e helpers, and a Wine prefix of their own.
+# Wine's desktop process keeps the X display of the program that started it,
+# so these tests run one at a time (RESOURCE_LOCK), never share the prefix
+# with the unit tests (no display), and end Wine with their X server.
+export KORVALEN_WINEPREFIX=${KORVALEN_WINEPREFIX:-${KORVALEN_WINDOWS_CACHE:-$HOME/.cache/korvalen-windows}/wine-desktop}
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+need_tools wine wineserver
+
+windows_cleanup() {
+  WINEPREFIX=$KORVALEN_WINEPREFIX wineserver -k 2>/dev/null || true
+  WINEPREFIX=$KORVALEN_WINEPREFIX wineserver -w 2>/dev/null || true
+  e2e_cleanup
+}
+trap windows_cleanup EXIT
