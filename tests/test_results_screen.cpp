@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "platform/resources.h"
 
 using namespace kv;
 
@@ -18,6 +19,25 @@ class Results : public ::testing::Test {
   }
   Game game{true};
 };
+
+TEST_F(Results, AnEmptyRankShrinksToASliverAndLeavesTheTitleWhole) {
+  TForm2& r = *game.form2();
+  ASSERT_EQ(r.Label8->Caption(), "");  // the game ended before the first rank
+  const Rect b = r.Label8->BoundsRect();
+  EXPECT_EQ(b.right - b.left, 5);
+  EXPECT_EQ(b.bottom - b.top, 13);
+  // Right of the sliver, every pixel of the title picture is on the screen.
+  const RgbaImage& title = embedded_picture("title")->frames.front().image;
+  int shown = 0;
+  for (int y = 72; y < 86; ++y)
+    for (int x = b.right; x < 614; ++x) {
+      const std::uint32_t p = title.at(x - 248, y - 56);
+      if ((p >> 24) == 0) continue;
+      EXPECT_EQ(r.GetSurface().at(x, y) & 0xFFFFFF, p & 0xFFFFFF) << x << "," << y;
+      ++shown;
+    }
+  EXPECT_GT(shown, 100);
+}
 
 TEST_F(Results, ShowsGameOverThePointsAndTheFixedWindow) {
   TForm2& r = *game.form2();
