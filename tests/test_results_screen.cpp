@@ -39,6 +39,20 @@ TEST_F(Results, AnEmptyRankShrinksToASliverAndLeavesTheTitleWhole) {
   EXPECT_GT(shown, 100);
 }
 
+// The large pictures show whole things: art that runs into a border ends in a
+// straight cut edge on the screen.
+TEST(FormPictures, LargeArtworkStaysInsideItsFrame) {
+  for (const char* name : {"title", "pilot", "planet1", "planet2"}) {
+    const RgbaImage& p = embedded_picture(name)->frames.front().image;
+    int on_border = 0;
+    for (int x = 0; x < p.width; ++x)
+      on_border += (p.at(x, 0) >> 24) != 0 || (p.at(x, p.height - 1) >> 24) != 0;
+    for (int y = 0; y < p.height; ++y)
+      on_border += (p.at(0, y) >> 24) != 0 || (p.at(p.width - 1, y) >> 24) != 0;
+    EXPECT_EQ(on_border, 0) << name;
+  }
+}
+
 TEST_F(Results, ShowsGameOverThePointsAndTheFixedWindow) {
   TForm2& r = *game.form2();
   EXPECT_EQ(r.ClientWidth(), 677);
