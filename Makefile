@@ -44,7 +44,7 @@ windows:
 # The unit tests and every replay under Wine, the game and its installer
 # under Wine in a private X server.
 test-windows: windows
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+	./tools/windows/wine-run.sh --around ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)

@@ -63,7 +63,10 @@ void SdlDialog::paint() {
   // wrapped once.
   if (lines_.empty()) lines_ = wrap(text_, font, kWidth - 3 * kMargin - 32);
   std::vector<std::string> shown = lines_;
-  if (count_ > 1) shown.push_back("(" + std::to_string(count_) + " times)");
+  // Appended piece by piece: GCC 12 sees a bogus overlap (-Wrestrict) in
+  // "(" + std::string when it inlines it for Windows.
+  if (count_ > 1)
+    shown.push_back(std::string("(").append(std::to_string(count_)).append(" times)"));
   int y = kMargin;
   for (const std::string& line : shown) {
     const TextBitmap t = render_text(line, font);
