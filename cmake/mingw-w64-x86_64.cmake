@@ -10,11 +10,14 @@ set(CMAKE_RC_COMPILER ${KORVALEN_MINGW_TRIPLE}-windres)
 set(CMAKE_AR ${KORVALEN_MINGW_TRIPLE}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${KORVALEN_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# The libraries built by tools/windows/build-libs.sh; KORVALEN_WINDOWS_PREFIX
-# comes from the environment so the same file serves the library builds too.
+# The libraries built by tools/windows/build-libs.sh, in its cache
+# (KORVALEN_WINDOWS_CACHE, default ~/.cache/korvalen-windows); the environment
+# names it so that the same file serves the library builds too.
 if(NOT KORVALEN_WINDOWS_PREFIX)
   if(DEFINED ENV{KORVALEN_WINDOWS_PREFIX})
     set(KORVALEN_WINDOWS_PREFIX $ENV{KORVALEN_WINDOWS_PREFIX})
+  elseif(DEFINED ENV{KORVALEN_WINDOWS_CACHE})
+    set(KORVALEN_WINDOWS_PREFIX $ENV{KORVALEN_WINDOWS_CACHE}/prefix)
   else()
     set(KORVALEN_WINDOWS_PREFIX $ENV{HOME}/.cache/korvalen-windows/prefix)
   endif()
