@@ -1,6 +1,6 @@
 // The playing field as the form designer left it: every component in creation
 // (and stacking) order, then the timers in the order their ticks are served.
-#include "app/look.h"
+#include "ui/look.h"
 #include "playfield/unit1.h"
 
 using namespace kv;

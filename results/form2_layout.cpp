@@ -1,5 +1,5 @@
 // The results screen as the form designer left it, creation order.
-#include "app/look.h"
+#include "ui/look.h"
 #include "results/unit2.h"
 
 using namespace kv;

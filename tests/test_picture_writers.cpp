@@ -12,10 +12,14 @@
 
 #include "platform/errors.h"
 #include "platform/gif_codec.h"
-#include "platform/picture_writers.h"
+#include "tools/sim/picture_writers.h"
 
-namespace kv {
+namespace sim {
 namespace {
+
+using kv::EPlatformError;
+using kv::GifPicture;
+using kv::load_gif_file;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -237,4 +241,4 @@ TEST_F(WriterTest, RecorderErrorsNameTheFile) {
 }
 
 }  // namespace
-}  // namespace kv
+}  // namespace sim

@@ -13,7 +13,7 @@
 
 #include "app/project1.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/picture_writers.h"
+#include "tools/sim/picture_writers.h"
 #include "platform/text.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
@@ -156,9 +156,9 @@ class Tracer : public kv::AppObserver {
   bool trace_;
 };
 
-kv::PixelView view_of(kv::TForm& form) {
+sim::PixelView view_of(kv::TForm& form) {
   const kv::Surface s = form.GetSurface();
-  return kv::PixelView{s.pixels, s.width, s.height, s.pitch};
+  return sim::PixelView{s.pixels, s.width, s.height, s.pitch};
 }
 
 }  // namespace
@@ -214,10 +214,10 @@ int main(int argc, char** argv) {
   Tracer tracer(project, opt.trace);
   project.Application.SetObserver(&tracer);
 
-  std::unique_ptr<kv::GifRecorder> recorder;
+  std::unique_ptr<sim::GifRecorder> recorder;
   std::int64_t next_frame_ms = 0;
   if (opt.record) {
-    recorder = std::make_unique<kv::GifRecorder>(*opt.record, 677, 488);
+    recorder = std::make_unique<sim::GifRecorder>(*opt.record, 677, 488);
     backend.add_alarm(0);
   }
 
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
       const std::int64_t now_ms = app.Now() / 1000;
       kv::TForm* shown = app.ActiveForm() ? app.ActiveForm() : project.Form2;
       if (auto it = opt.snapshots.find(now_ms); it != opt.snapshots.end() && app.Now() % 1000 == 0)
-        for (const std::string& file : it->second) kv::write_png(file, view_of(*shown));
+        for (const std::string& file : it->second) sim::write_png(file, view_of(*shown));
       if (recorder && now_ms >= next_frame_ms) {
         recorder->add_frame(view_of(*shown), kFrameMs / 10);
         next_frame_ms = now_ms + kFrameMs;

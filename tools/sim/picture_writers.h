@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace kv {
+namespace sim {
 
 // A view of 32-bit pixels 0x00RRGGBB (the top byte is ignored).
 struct PixelView {
@@ -38,4 +38,4 @@ class GifRecorder {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace kv
+}  // namespace sim

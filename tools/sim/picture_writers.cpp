@@ -2,7 +2,7 @@
 // nothing more than RGB rows); GIF recordings go through giflib's encoder, one frame at a
 // time, so a long recording never sits in memory.
 
-#include "platform/picture_writers.h"
+#include "tools/sim/picture_writers.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -19,7 +19,10 @@
 
 #include "platform/errors.h"
 
-namespace kv {
+namespace sim {
+
+using kv::EPlatformError;
+
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& what) {
@@ -413,4 +416,4 @@ void GifRecorder::finish() {
   if (!impl_->error.empty()) throw EPlatformError(impl_->error);
 }
 
-}  // namespace kv
+}  // namespace sim
