@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_window.h"
@@ -23,13 +24,13 @@ namespace {
 int virtual_key(SDL_Keycode k) {
   switch (k) {
     case SDLK_LEFT:
-      return 37;
+      return VK_LEFT;
     case SDLK_UP:
-      return 38;
+      return VK_UP;
     case SDLK_RIGHT:
-      return 39;
+      return VK_RIGHT;
     case SDLK_DOWN:
-      return 40;
+      return VK_DOWN;
     case SDLK_BACKSPACE:
       return 8;
     case SDLK_TAB:

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/keys.h"
+
 namespace sim {
 
 namespace {
@@ -41,13 +43,13 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
     const std::string& name = w[1];
     std::size_t want = 2;
     if (name == "up") {
-      ev.key = 38;
+      ev.key = kv::VK_UP;
     } else if (name == "down") {
-      ev.key = 40;
+      ev.key = kv::VK_DOWN;
     } else if (name == "left") {
-      ev.key = 37;
+      ev.key = kv::VK_LEFT;
     } else if (name == "right") {
-      ev.key = 39;
+      ev.key = kv::VK_RIGHT;
     } else if (name == "key") {
       want = 3;
       std::int64_t code = 0;
