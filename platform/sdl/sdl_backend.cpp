@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +22,22 @@
 namespace kv {
 
 namespace {
+
+// Closing the terminal sends SIGHUP. It closes the game as SIGTERM does, which
+// SDL turns into a quit that the loop answers with an orderly close; kill()
+// is one of the few calls a signal handler may make.
+void hang_up_as_terminate(int) {
+  ::kill(::getpid(), SIGTERM);
+}
+
+void close_on_hang_up() {
+  struct sigaction old {};
+  if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;  // nohup
+  struct sigaction sa {};
+  sa.sa_handler = hang_up_as_terminate;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGHUP, &sa, nullptr);
+}
 
 int virtual_key(SDL_Keycode k) {
   switch (k) {
@@ -187,6 +205,7 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw EPlatformError(std::string("cannot open the display: ") + SDL_GetError());
+  close_on_hang_up();
   // Audio hot-plug events come from SDL's own threads and wake the waiting
   // loop through a message to a window that may be gone by then, which Xlib
   // punishes by ending the process. The game has no use for them.
