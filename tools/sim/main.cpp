@@ -188,7 +188,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<sim::GifRecorder> recorder;
   std::int64_t next_frame_ms = 0;
   if (opt.record) {
-    recorder = std::make_unique<sim::GifRecorder>(*opt.record, 677, 488);
+    // Room for either window; the file keeps what was shown.
+    recorder = std::make_unique<sim::GifRecorder>(
+        *opt.record, std::max(project.Form1->ClientWidth(), project.Form2->ClientWidth()),
+        std::max(project.Form1->ClientHeight(), project.Form2->ClientHeight()));
     backend.add_alarm(0);
   }
 
@@ -229,7 +232,12 @@ int main(int argc, char** argv) {
         if (!(recorder && scrolling) && !snapshots_left) break;
       }
     }
-    if (recorder) recorder->finish();
+    if (recorder) {
+      // The state the run ended in, which may fall between two frames.
+      kv::TForm* shown = app.ActiveForm() ? app.ActiveForm() : project.Form2;
+      recorder->add_frame(view_of(*shown), kFrameMs / 10);
+      recorder->finish();
+    }
   } catch (const std::exception& e) {
     std::cerr << "korvalen-sim: " << e.what() << '\n';
     return 1;
