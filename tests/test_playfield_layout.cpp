@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "tools/sim/picture_writers.h"
 #include "platform/resources.h"
+#include "tools/sim/picture_writers.h"
 
 using namespace kv;
 
