@@ -47,9 +47,7 @@ struct Exception {
   std::string_view include;  // a header, or the start of several
   std::string_view why;
 };
-const std::vector<Exception> kExceptions = {
-    {"platform/text.cpp", "SDL2/", "labels are drawn with TrueType until the pixel font"},
-};
+const std::vector<Exception> kExceptions = {};
 
 const LayerRule* layer_of(std::string_view path) {
   const LayerRule* best = nullptr;
