@@ -504,6 +504,10 @@ SoundFile parse_midi(const std::vector<std::uint8_t>& bytes, const std::string& 
   // all tracks at once on one tempo map, so its length is worked out the same way.
   if (format > 2) fail(name, "unsupported MIDI format " + std::to_string(format));
   if (ntracks == 0) fail(name, "no tracks");
+  // The MIDI player misreads the high byte of the track count and plays nothing.
+  if (ntracks > 255) {
+    fail(name, std::to_string(ntracks) + " tracks, more than the MIDI player plays (255)");
+  }
   if (format == 0 && ntracks != 1) fail(name, "format 0 file with more than one track");
   if ((division & 0x8000u) != 0) {
     fail(name, "SMPTE time division, which the MIDI player does not play");

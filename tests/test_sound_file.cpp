@@ -132,7 +132,8 @@ Bytes make_midi(int format, int division, const std::vector<Bytes>& tracks) {
   Bytes out;
   append_tag(out, "MThd");
   be32(out, 6);
-  append(out, {0, format, 0, int(tracks.size()), division >> 8, division & 0xFF});
+  const int count = static_cast<int>(tracks.size());
+  append(out, {0, format, count >> 8, count & 0xFF, division >> 8, division & 0xFF});
   for (const Bytes& t : tracks) {
     Bytes chunk = mtrk(t);
     out.insert(out.end(), chunk.begin(), chunk.end());
@@ -313,6 +314,8 @@ TEST(SoundFile, RejectsMalformedBytes) {
          return b;
        }(),
        true, "MIDI header of 8 bytes"},
+      {"256 tracks", make_midi(1, 96, std::vector<Bytes>(256, kEndOfTrack)), true,
+       "256 tracks, more than the MIDI player plays (255)"},
       {"sysex escape", make_midi(0, 96, {events({0x00, 0xF7, 0x01, 0x7F})}), true, "(F7)"},
       {"time signature of 3 bytes", make_midi(0, 96, {events({0x00, 0xFF, 0x58, 3, 4, 2, 24})}),
        true, "meta event 88 of 3 bytes (must be 4)"},
