@@ -5,7 +5,7 @@
 // Choices made where GIF leaves room:
 //  - A frame that reaches outside the logical screen is clipped to it, as browsers do.
 //  - A pixel whose index is beyond its colour map refuses the file (unless it is the
-//    transparent index), for the same reason.
+//    transparent index), since no sane painting program writes such a file.
 //  - The screen starts transparent and "restore to background" clears to transparent,
 //    as browsers do; the background colour index is ignored.
 //  - Each frame is the screen as shown while that frame stands: the disposal of the
@@ -60,8 +60,10 @@ std::string size_text(long w, long h) {
 class Source {
  public:
   virtual ~Source() = default;
-  // Up to `n` bytes into `out`; fewer only at the end. Throws on a read error.
+  // Up to `n` bytes into `out`; fewer only at the end or on a read error. It does not
+  // throw, since it is called from inside giflib.
   virtual std::size_t read(std::uint8_t* out, std::size_t n) = 0;
+  virtual bool failed() const { return false; }
 };
 
 class MemorySource : public Source {
@@ -81,18 +83,18 @@ class MemorySource : public Source {
 
 class FileSource : public Source {
  public:
-  FileSource(const std::string& path) : in_(path, std::ios::binary), path_(path) {
-    if (!in_) fail(path_, "cannot be read");
+  explicit FileSource(const std::string& path) : in_(path, std::ios::binary) {
+    if (!in_) fail(path, "cannot be read");
   }
   std::size_t read(std::uint8_t* out, std::size_t n) override {
+    if (in_.bad()) return 0;
     in_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    if (in_.bad()) fail(path_, "cannot be read");
     return static_cast<std::size_t>(in_.gcount());
   }
+  bool failed() const override { return in_.bad(); }
 
  private:
   std::ifstream in_;
-  const std::string& path_;
 };
 
 // giflib reads the header again itself, so the bytes already taken for the early checks
@@ -170,7 +172,7 @@ class Decoder {
     check_header();
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input_, read_input, &error));
-    if (!gif) fail_giflib(name_, error);
+    if (!gif) giflib_failed(error);
     gif_ = gif.get();
 
     picture_.width = gif_->SWidth;
@@ -183,7 +185,7 @@ class Decoder {
 
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
-      if (DGifGetRecordType(gif_, &type) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+      if (DGifGetRecordType(gif_, &type) == GIF_ERROR) giflib_failed(gif_->Error);
       if (type == TERMINATE_RECORD_TYPE) break;
       if (type == EXTENSION_RECORD_TYPE) {
         read_extension();
@@ -204,6 +206,7 @@ class Decoder {
     static constexpr char kStamp87[] = "GIF87a";
     static constexpr char kStamp89[] = "GIF89a";
     input_.head_size = input_.source->read(input_.head.data(), input_.head.size());
+    if (input_.source->failed()) fail(name_, "cannot be read");
     const std::uint8_t* head = input_.head.data();
     if (input_.head_size == 0) fail(name_, "empty file");
     const std::size_t stamp_len = std::min<std::size_t>(input_.head_size, 6);
@@ -218,6 +221,12 @@ class Decoder {
       fail(name_, "picture has no area (" + size_text(width_, height_) + ")");
   }
 
+  // A read error looks like a short file to giflib; it is reported as what it is.
+  [[noreturn]] void giflib_failed(int code) const {
+    if (input_.source->failed()) fail(name_, "cannot be read");
+    fail_giflib(name_, code);
+  }
+
   [[noreturn]] void over_budget(std::size_t frames) const {
     fail(name_, "picture too large to decode (" + size_text(width_, height_) + ", " +
                     std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " take over " +
@@ -227,10 +236,10 @@ class Decoder {
   void read_extension() {
     int code = 0;
     GifByteType* ext = nullptr;
-    if (DGifGetExtension(gif_, &code, &ext) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+    if (DGifGetExtension(gif_, &code, &ext) == GIF_ERROR) giflib_failed(gif_->Error);
     if (code == GRAPHICS_EXT_FUNC_CODE) control_ = parse_control(ext, name_);
     while (ext != nullptr)
-      if (DGifGetExtensionNext(gif_, &ext) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+      if (DGifGetExtensionNext(gif_, &ext) == GIF_ERROR) giflib_failed(gif_->Error);
   }
 
   void read_image() {
@@ -239,7 +248,7 @@ class Decoder {
     const std::uint64_t kept = (frame_no + 1) * screen_bytes_ + frame_no * kFrameOverhead;
     if (kept > kDecodeBudgetBytes) over_budget(frame_no);
 
-    if (DGifGetImageDesc(gif_) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+    if (DGifGetImageDesc(gif_) == GIF_ERROR) giflib_failed(gif_->Error);
     const GifImageDesc& desc = gif_->Image;
     const Rect rect{desc.Left, desc.Top, desc.Width, desc.Height};
     const std::string frame_text = "frame " + std::to_string(frame_no);
@@ -271,7 +280,7 @@ class Decoder {
     // One call for the whole image: giflib's per-call overhead is most of the cost of
     // small pictures. The size fits an int because it is within the budget.
     if (DGifGetLine(gif_, indices_.data(), static_cast<int>(area)) == GIF_ERROR)
-      fail_giflib(name_, gif_->Error);
+      giflib_failed(gif_->Error);
 
     if (!picture_.frames.empty()) picture_.frames.back().image.pixels = canvas_;
     apply_disposal();
