@@ -327,6 +327,14 @@ TEST(SoundFile, RejectsMalformedBytes) {
        }(),
        true, "corrupt chunk header"},
   };
+  {
+    // A short file whose notes would each cost the synthesizer an event record.
+    Bytes notes = {0x00, 0x90, 0x40, 0x40};
+    for (int i = 0; i < 1100000; ++i) notes.insert(notes.end(), {0x00, 0x40, 0x40});
+    notes.insert(notes.end(), kEndOfTrack.begin(), kEndOfTrack.end());
+    cases.push_back({"tune over the budget", make_midi(0, 96, {notes}), true,
+                     "too many events: loading takes over 64 MiB"});
+  }
   // Cut points through the RIFF header, the fmt chunk, the data header and the
   // samples; and through the MIDI header, a track header and track bodies.
   for (std::size_t n : {3u, 11u, 20u, 30u, 40u, 50u}) {
