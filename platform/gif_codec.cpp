@@ -71,6 +71,7 @@ class MemorySource : public Source {
   explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   std::size_t read(std::uint8_t* out, std::size_t n) override {
     n = std::min(n, bytes_.size() - pos_);
+    if (n == 0) return 0;  // an empty span may have no data pointer at all
     std::memcpy(out, bytes_.data() + pos_, n);
     pos_ += n;
     return n;
