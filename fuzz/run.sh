@@ -25,6 +25,14 @@ seed() {
 }
 seed fuzz_gif "$root"/assets/*.gif "$root"/assets/formdata/*.gif
 seed fuzz_sound "$root"/assets/sfx/*
+# The game's own waves are all 16-bit PCM; seeds in the other encodings the reader
+# accepts send the fuzzer into SDL's other decoders.
+if command -v sox >/dev/null; then
+  for enc in "signed-integer -b 24" "floating-point -b 32" "a-law -b 8" "ima-adpcm -b 4" \
+    "ms-adpcm -b 4"; do
+    sox -q -n -r 8000 -c 1 -e $enc "$build/corpus/fuzz_sound/seed-${enc%% *}.wav" synth 0.05 sine 440
+  done
+fi
 script_seeds="$build/script-seeds"
 mkdir -p "$script_seeds"
 printf '0 activate\n100 up\n250 left   # turn\n250 right\n9000 key 27\n' >"$script_seeds/keys.txt"
