@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/extra_keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace kv {
@@ -39,6 +41,8 @@ int virtual_key(SDL_Keycode k) {
       return 13;
     case SDLK_ESCAPE:
       return 27;
+    case SDLK_PAUSE:
+      return kVkPause;
     case SDLK_SPACE:
       return 32;
     case SDLK_PAGEUP:
@@ -69,6 +73,23 @@ int virtual_key(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
   return 0;
+}
+
+// W, A, S and D steer like the arrows wherever those keys sit on the player's
+// keyboard (Z, Q, S, D on AZERTY): by their place, not their letter.
+int steering_key(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_W:
+      return 38;
+    case SDL_SCANCODE_A:
+      return 37;
+    case SDL_SCANCODE_S:
+      return 40;
+    case SDL_SCANCODE_D:
+      return 39;
+    default:
+      return 0;
+  }
 }
 
 bool display_is_real() {
@@ -119,6 +140,7 @@ struct SdlBackend::Impl {
   std::deque<InputEvent> pending;
   std::unique_ptr<SdlDialog> dialog;
   std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<SdlGamepads> pads;
   Window* focus_lost = nullptr;
   int x_fd = -1;  // the display connection, to sleep on
   // True while nothing can have come from the display since it was last
@@ -145,10 +167,13 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
     case SDL_QUIT:
       pending.push_back({K::Quit, nullptr, 0});
       break;
-    case SDL_KEYDOWN:
-      if (const int vk = virtual_key(e.key.keysym.sym))
+    case SDL_KEYDOWN: {
+      int vk = steering_key(e.key.keysym.scancode);
+      if (!vk) vk = virtual_key(e.key.keysym.sym);
+      if (vk)
         if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk});
       break;
+    }
     case SDL_WINDOWEVENT: {
       Window* w = window(e.window.windowID);
       if (!w) break;
@@ -175,6 +200,8 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
       break;
     }
     default:
+      if (std::vector<int> keys; pads && pads->handle(e, keys))
+        for (int vk : keys) pending.push_back({K::Key, nullptr, vk});
       break;
   }
 }
@@ -191,11 +218,13 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   // punishes by ending the process. The game has no use for them.
   SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
   SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+  impl_->pads = std::make_unique<SdlGamepads>();
 }
 
 SdlBackend::~SdlBackend() {
   impl_->dialog.reset();
   impl_->audio.reset();
+  impl_->pads.reset();
   SDL_Quit();
 }
 
@@ -208,7 +237,10 @@ Micros SdlBackend::now() {
 void SdlBackend::wait_until(Micros deadline) {
   for (;;) {
     if (!impl_->pending.empty()) return;
-    if (!impl_->display_quiet) SDL_PumpEvents();
+    // Controllers are read in the pump and do not wake the display
+    // connection, so with one plugged in every nap ends in a pump.
+    const bool pads = impl_->pads && impl_->pads->any();
+    if (!impl_->display_quiet || pads) SDL_PumpEvents();
     impl_->display_quiet = false;
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
     const Micros left = deadline == kNever ? kNever : deadline - now();
@@ -219,7 +251,7 @@ void SdlBackend::wait_until(Micros deadline) {
       // second connection; when that window is destroyed first (closing at
       // once, the hand-over) Xlib ends the process. Naps are capped so that a
       // quit pushed by a signal handler is seen soon.
-      const Micros nap = std::min<Micros>(left, 250'000);
+      const Micros nap = std::min<Micros>(left, pads ? 10'000 : 250'000);
       pollfd fd{impl_->x_fd, POLLIN, 0};
       const timespec ts{static_cast<time_t>(nap / 1'000'000),
                         static_cast<long>(nap % 1'000'000) * 1000};
@@ -271,6 +303,10 @@ std::unique_ptr<WindowPort> SdlBackend::create_window(const WindowSpec& desc) {
 std::unique_ptr<SoundPort> SdlBackend::open_sound(const SoundFile& file, const std::string& name) {
   if (!impl_->audio) impl_->audio = std::make_unique<SdlAudio>();
   return impl_->audio->open(file, name);
+}
+
+void SdlBackend::pause_sound(bool paused) {
+  if (impl_->audio) impl_->audio->pause(paused);
 }
 
 void SdlBackend::show_error(const std::string& text) {

@@ -22,6 +22,8 @@ class SdlBackend : public Backend {
   void show_error(const std::string& text) override;
   void show_fatal(const std::string& text) override;
   bool painting() const override { return true; }
+  // Holds every sound where it is (true) or lets it go on (false).
+  void pause_sound(bool paused);
 
   struct Impl;
 
