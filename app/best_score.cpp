@@ -65,7 +65,8 @@ void BestScore::tell_once(bool& told, const std::string& text) {
 BestScore::Read BestScore::read(int& value) {
   const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
-    if (errno == ENOENT) return Read::Missing;
+    // No file, or no folder for one: nothing kept yet.
+    if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
     bad_ = true;
     tell_once(told_bad_, path_ + ": cannot read the best score (" + errno_text(errno) +
                              "); it is left as it is and no best is kept");

@@ -1,0 +1,128 @@
+// Game controllers through the real SDL back-end: a virtual controller is
+// plugged in, moved and pressed, and what comes out is the key events a form
+// would get. SDL's dummy video driver stands in for the display.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/extra_keys.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/stick_arrows.h"
+
+namespace {
+
+using kv::InputEvent;
+
+// A resting stick never steers; one push gives one press; hysteresis keeps a
+// stick trembling at the edge of the dead zone from pressing again.
+TEST(StickArrows, PressesOnlyOnTheWayOut) {
+  struct Step {
+    int value;
+    int vk;  // 0: no press
+  };
+  const Step steps[] = {
+      {0, 0},      {3000, 0},  {-3000, 0},   {13000, 0},    // inside the dead zone
+      {13200, 39}, {32767, 0}, {13200, 0},   {11000, 0},    // out, held, back a little
+      {13300, 0},  {9000, 0},  {14000, 39},  {-14000, 37},  // trembling; centred; across
+      {-32768, 0}, {0, 0},     {-13200, 37},
+  };
+  kv::StickArrows x, y;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.value);
+    EXPECT_EQ(x.x(s.value).value_or(0), s.vk);
+    // The vertical axis: up is negative.
+    const int vertical = s.vk == 39 ? 40 : s.vk == 37 ? 38 : 0;
+    EXPECT_EQ(y.y(s.value).value_or(0), vertical);
+  }
+}
+
+class Gamepad : public ::testing::Test {
+ public:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    backend = std::make_unique<kv::SdlBackend>();
+    plug();
+  }
+  void plug() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "korvalen test pad";
+    index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    keys();  // the controller's arrival
+  }
+  void TearDown() override {
+    if (joystick) SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    backend.reset();
+  }
+  // The key codes the back-end hands on after the controller's state changed.
+  std::vector<int> keys() {
+    std::vector<int> out;
+    for (int round = 0; round < 3; ++round) {
+      backend->wait_until(backend->now() + 5000);
+      InputEvent ev;
+      while (backend->poll(ev)) {
+        EXPECT_EQ(ev.kind, InputEvent::Kind::Key);
+        EXPECT_EQ(ev.window, nullptr) << "a controller's key goes to the active window";
+        out.push_back(ev.key);
+      }
+    }
+    return out;
+  }
+  void axis(SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick, a, v); }
+  void button(SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, b, down ? SDL_PRESSED : SDL_RELEASED);
+  }
+
+  std::unique_ptr<kv::SdlBackend> backend;
+  int index = -1;
+  SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(Gamepad, DpadStickAndButtonsGiveTheirKeys) {
+  struct Move {
+    const char* what;
+    std::function<void(Gamepad&)> act;
+    std::vector<int> keys;
+  };
+  const std::vector<Move> moves = {
+      {"d-pad up", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true); }, {38}},
+      {"d-pad held", [](Gamepad&) {}, {}},
+      {"d-pad up released", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_DPAD_UP, false); }, {}},
+      {"d-pad left", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); }, {37}},
+      {"stick resting off centre", [](Gamepad& g) { g.axis(SDL_CONTROLLER_AXIS_LEFTX, 8000); }, {}},
+      {"stick right", [](Gamepad& g) { g.axis(SDL_CONTROLLER_AXIS_LEFTX, 30000); }, {39}},
+      {"stick down", [](Gamepad& g) { g.axis(SDL_CONTROLLER_AXIS_LEFTY, 30000); }, {40}},
+      {"right stick", [](Gamepad& g) { g.axis(SDL_CONTROLLER_AXIS_RIGHTX, -30000); }, {}},
+      {"Start", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_START, true); }, {kv::kVkPadStart}},
+      {"A", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_A, true); }, {kv::kVkPadA}},
+      {"B", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_B, true); }, {}},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.act(*this);
+    EXPECT_EQ(keys(), m.keys);
+  }
+}
+
+TEST_F(Gamepad, UnpluggedAndPluggedAgain) {
+  SDL_JoystickClose(joystick);
+  joystick = nullptr;
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(keys(), std::vector<int>{});
+  plug();
+  button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  EXPECT_EQ(keys(), std::vector<int>{40});
+}
+
+}  // namespace
