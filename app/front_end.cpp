@@ -116,6 +116,10 @@ void FrontEnd::set_paused(bool on) {
   }
 }
 
+void FrontEnd::focus_left() {
+  if (options_.autopause) set_paused(true);
+}
+
 bool FrontEnd::poll(InputEvent& ev) {
   for (;;) {
     if (!paused_ && !held_.empty()) {
@@ -162,8 +166,6 @@ bool FrontEnd::pass(InputEvent& ev) {
         held_.push_back(ev);
         return false;
       }
-      // The focus change means what it always meant; the pause comes after it.
-      if (ev.kind == K::Deactivate && options_.autopause) set_paused(true);
       return true;
     case K::Close:
     case K::Quit:

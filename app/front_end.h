@@ -35,6 +35,9 @@ class FrontEnd : public Backend {
   // game's loop has been told to end.
   bool play_again() const { return again_; }
   bool paused() const { return paused_; }
+  // The keyboard focus went to another program. The game itself learns of
+  // it only when the focus comes back, as it always did.
+  void focus_left();
 
   Micros now() override;
   void wait_until(Micros deadline) override;

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   }
   kv::BestScore best(keep_best ? kv::default_best_score_path() : std::string(), std::cerr);
   kv::FrontEnd front(*backend, front_options, [&](bool paused) { backend->pause_sound(paused); });
+  backend->on_focus_left([&] { front.focus_left(); });
   // Playing again is a fresh run of the program in the same process.
   do {
     Project1 project(front);

@@ -127,11 +127,20 @@ TEST(FrontEnd, FocusPausesOnlyWhenAsked) {
   for (bool autopause : {false, true}) {
     SCOPED_TRACE(autopause);
     FrontGame g({autopause});
-    g.backend.inject(500'000, {K::Deactivate, nullptr, 0});
-    g.run_to(600);
+    g.run_to(500);
+    g.front.focus_left();
     EXPECT_EQ(g.front.paused(), autopause);
-    // The focus change still means what it always meant.
-    EXPECT_EQ(g.project->Application.ActiveForm(), nullptr);
+    // Coming back: the focus change still means what it always meant, once
+    // the player ends the pause.
+    g.backend.inject(2000'000, {K::Deactivate, nullptr, 0});
+    g.backend.inject(2000'000, {K::Activate, nullptr, 0});
+    g.key(3000, 'P');
+    g.run_to(3000);
+    EXPECT_EQ(g.front.paused(), !autopause) << "the pause key toggles, whatever began the pause";
+    if (autopause) {
+      EXPECT_EQ(g.project->Application.ActiveForm(), g.project->Form1);
+      EXPECT_EQ(g.project->unit1.segundos, 0) << "time passed while the focus was away";
+    }
   }
 }
 

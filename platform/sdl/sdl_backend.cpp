@@ -141,6 +141,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<SdlDialog> dialog;
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<SdlGamepads> pads;
+  std::function<void()> focus_left;
   Window* focus_lost = nullptr;
   int x_fd = -1;  // the display connection, to sleep on
   // True while nothing can have come from the display since it was last
@@ -188,6 +189,8 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
           // Told only once focus lands outside the program: our own error
           // dialog taking it does not make the form inactive.
           focus_lost = w;
+          // SDL already knows where the focus went: nowhere of ours.
+          if (focus_left && SDL_GetKeyboardFocus() == nullptr) focus_left();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (focus_lost) pending.push_back({K::Deactivate, focus_lost, 0});
@@ -307,6 +310,10 @@ std::unique_ptr<SoundPort> SdlBackend::open_sound(const SoundFile& file, const s
 
 void SdlBackend::pause_sound(bool paused) {
   if (impl_->audio) impl_->audio->pause(paused);
+}
+
+void SdlBackend::on_focus_left(std::function<void()> fn) {
+  impl_->focus_left = std::move(fn);
 }
 
 void SdlBackend::show_error(const std::string& text) {

@@ -2,6 +2,7 @@
 // and presented through the window surface (never an OpenGL context).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend.h"
@@ -24,6 +25,8 @@ class SdlBackend : public Backend {
   bool painting() const override { return true; }
   // Holds every sound where it is (true) or lets it go on (false).
   void pause_sound(bool paused);
+  // Called as soon as the keyboard focus leaves the program's windows.
+  void on_focus_left(std::function<void()> fn);
 
   struct Impl;
 
