@@ -104,7 +104,8 @@ start_game() {
   rm -f "$E2E_TMP/game.pid" "$E2E_TMP/game.rc"
   (
     cd "$dir"
-    env SDL_VIDEODRIVER=x11 "$@" "$KORVALEN" >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+    # A best score of its own, never the developer's.
+    env SDL_VIDEODRIVER=x11 XDG_STATE_HOME="$E2E_TMP/state" "$@" "$KORVALEN" >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     echo $! >"$E2E_TMP/game.pid"
     rc=0
     wait $! || rc=$?
