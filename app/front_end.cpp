@@ -17,6 +17,7 @@ constexpr int kVkSpace = 32;
 // Captions are Windows-1252, as the forms store theirs.
 const char* const kPauseSign = "PAUSA";
 const char* const kHint = "ENTER: otra partida \xB7 ESC: salir";
+const char* const kHintEndOnly = "ESC: salir";
 const char* const kRecord =
     "R\xC9"
     "CORD ";
@@ -94,7 +95,7 @@ void FrontEnd::shown(FrontWindow* w) {
       notes.back().place(kRecordLeft, kRecordTop + notes.front().height());
     }
   }
-  CaptionOverlay hint(kHint, kLabelFont);
+  CaptionOverlay hint(options_.again ? kHint : kHintEndOnly, kLabelFont);
   hint.place((w->width() - hint.width()) / 2, w->height() - hint.height() - kHintBottomGap);
   notes.push_back(std::move(hint));
   w->set_notes(std::move(notes));
@@ -148,7 +149,7 @@ bool FrontEnd::pass(InputEvent& ev) {
       }
       const bool on_results = results_up_ && results_ && (!ev.window || ev.window == results_);
       if (on_results && !paused_) {
-        if (ev.key == kVkEnter || ev.key == kVkSpace || ev.key == kVkPadA) {
+        if (options_.again && (ev.key == kVkEnter || ev.key == kVkSpace || ev.key == kVkPadA)) {
           again_ = true;
           ev = {K::Quit, nullptr, 0};
           return true;

@@ -21,6 +21,7 @@ class FrontEnd : public Backend {
  public:
   struct Options {
     bool autopause = false;  // losing the focus pauses too
+    bool again = true;       // the results screen offers another game
   };
   // `pause_sound` holds (true) and releases (false) every sound where it is.
   FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound = {});

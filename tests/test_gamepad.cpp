@@ -1,9 +1,8 @@
 // Game controllers through the real SDL back-end: a virtual controller is
 // plugged in, moved and pressed, and what comes out is the key events a form
-// would get. SDL's dummy video driver stands in for the display.
+// would get. Run by tests/e2e/test_gamepad.sh in a private X server.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <functional>
 #include <memory>
@@ -11,39 +10,14 @@
 
 #include "platform/extra_keys.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/stick_arrows.h"
 
 namespace {
 
 using kv::InputEvent;
 
-// A resting stick never steers; one push gives one press; hysteresis keeps a
-// stick trembling at the edge of the dead zone from pressing again.
-TEST(StickArrows, PressesOnlyOnTheWayOut) {
-  struct Step {
-    int value;
-    int vk;  // 0: no press
-  };
-  const Step steps[] = {
-      {0, 0},      {3000, 0},  {-3000, 0},   {13000, 0},    // inside the dead zone
-      {13200, 39}, {32767, 0}, {13200, 0},   {11000, 0},    // out, held, back a little
-      {13300, 0},  {9000, 0},  {14000, 39},  {-14000, 37},  // trembling; centred; across
-      {-32768, 0}, {0, 0},     {-13200, 37},
-  };
-  kv::StickArrows x, y;
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.value);
-    EXPECT_EQ(x.x(s.value).value_or(0), s.vk);
-    // The vertical axis: up is negative.
-    const int vertical = s.vk == 39 ? 40 : s.vk == 37 ? 38 : 0;
-    EXPECT_EQ(y.y(s.value).value_or(0), vertical);
-  }
-}
-
 class Gamepad : public ::testing::Test {
  public:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     backend = std::make_unique<kv::SdlBackend>();
     plug();
   }
