@@ -11,7 +11,7 @@ lime_in_sign() {
   convert "$1" -crop "$SIGN_REGION" +repage txt:- | grep -ci '#00FF00' || true
 }
 
-start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$E2E_TMP/state"
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488
 pf=$W
 focus "$pf"
@@ -49,9 +49,8 @@ rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "closing while paused ended the game with status $rc"
 
 # --autopause: another window taking the focus pauses the game.
-printf '#!/bin/sh\nexec "%s" --autopause\n' "$KORVALEN" >"$E2E_TMP/autopause"
-chmod +x "$E2E_TMP/autopause"
-KORVALEN=$E2E_TMP/autopause start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$E2E_TMP/state"
+GAME_ARGS=(--autopause)
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488
 pf=$W
 focus "$pf"

@@ -6,9 +6,8 @@ source "$(dirname "$0")/lib.sh"
 
 start_x
 demo=$E2E_TMP/paused.demo
-printf '#!/bin/sh\nexec "%s" --record-demo "%s"\n' "$KORVALEN" "$demo" >"$E2E_TMP/recording"
-chmod +x "$E2E_TMP/recording"
-KORVALEN=$E2E_TMP/recording start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
+GAME_ARGS=(--record-demo "$demo")
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488
 pf=$W
 focus "$pf"

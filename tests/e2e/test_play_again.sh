@@ -52,9 +52,8 @@ rc=$(game_exit_status)
 
 # --no-save reads and writes nothing.
 echo 1 >"$best"
-printf '#!/bin/sh\nexec "%s" --no-save\n' "$KORVALEN" >"$E2E_TMP/nosave"
-chmod +x "$E2E_TMP/nosave"
-KORVALEN=$E2E_TMP/nosave start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$state"
+GAME_ARGS=(--no-save)
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$state"
 await_window 674x488
 focus "$W"
 await_window 677x453 30

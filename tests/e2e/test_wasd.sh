@@ -9,7 +9,7 @@ setxkbmap -layout fr
 for g in nave navei naved; do
   convert "$KORVALEN_ASSETS/$g.gif" -background black -flatten "$E2E_TMP/$g.png"
 done
-start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$E2E_TMP/state"
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488
 pf=$W
 focus "$pf"
