@@ -16,8 +16,10 @@ sim_results() { (cd "$KORVALEN_ASSETS" && "$KORVALEN_SIM" --script "$1" --snapsh
 end_ms() { sed -n 's/^{"t":\([0-9]*\),"end":"results".*/\1/p' <<<"$1"; }
 
 same_top() {  # same_top A B WHAT
-  convert "$1" -crop "$TOP" +repage "$E2E_TMP/a.png"
-  convert "$2" -crop "$TOP" +repage "$E2E_TMP/b.png"
+  # The best score beside the points is the desktop's own; the simulator keeps none.
+  local own=(-fill black -draw 'rectangle 120,48 250,80')
+  convert "$1" "${own[@]}" -crop "$TOP" +repage "$E2E_TMP/a.png"
+  convert "$2" "${own[@]}" -crop "$TOP" +repage "$E2E_TMP/b.png"
   local d
   d=$(differing_pixels "$E2E_TMP/a.png" "$E2E_TMP/b.png")
   ((d < 30)) || fail "$3: the results screen differs from the simulator's in $d pixels"
