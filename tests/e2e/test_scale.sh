@@ -2,7 +2,9 @@
 # The game at --scale 2 and 3 on a 4K screen: the window is that many times
 # the picture, every pixel a block matching the headless render; F11 goes to
 # desktop fullscreen and back; a resize letterboxes the largest fitting
-# multiple on black. Keys still steer at every size.
+# multiple on black. Keys still steer at every size. Without options, on this
+# screen of ordinary density, the window is as it always was, and Alt+Enter
+# still goes fullscreen and back to it.
 source "$(dirname "$0")/lib.sh"
 
 start_x 3840x2160
@@ -21,8 +23,19 @@ probe() {
 # Margin, top bar, a star-field corner, the clock's label, the ship's nose.
 probe_all() { for xy in "1 200" "300 3" "90 100" "10 30" "385 445" "600 480"; do probe "$1" "$2" $xy "${@:3}"; done; }
 
-for k in 2 3; do
-  GAME_ARGS=(--scale "$k")
+# fullscreen_shows_x4 WINDOW: desktop fullscreen, the picture 4 times at 572,104.
+fullscreen_shows_x4() {
+  FS_WINDOW=$1
+  wait_until 20 "fullscreen" eval '[ "$(client_size "$FS_WINDOW")" = 3840x2160 ]'
+  sleep 0.5
+  shot "$FS_WINDOW" "$E2E_TMP/fs.png"
+  [ "$(pixel "$E2E_TMP/fs.png" 10 10)" = 000000 ] || fail "fullscreen: no black border"
+  [ "$(pixel "$E2E_TMP/fs.png" 3830 2150)" = 000000 ] || fail "fullscreen: no black border"
+  probe "$E2E_TMP/fs.png" 4 1 200 572 104
+}
+
+for k in 1 2 3; do
+  if [ "$k" = 1 ]; then GAME_ARGS=(); else GAME_ARGS=(--scale "$k"); fi
   start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
   await_window "$((674 * k))x$((488 * k))"
   pf=$W
@@ -35,15 +48,18 @@ for k in 2 3; do
   ((diff < 1500 * k * k)) || fail "scale $k: $diff pixels differ from the render scaled up"
   xdotool key Up  # out of the meteor's lane: the field lasts some 26 s
 
+  if [ "$k" = 1 ]; then
+    xdotool key alt+Return
+    fullscreen_shows_x4 "$pf"
+    xdotool key alt+Return
+    wait_until 20 "the window back from fullscreen" eval '[ "$(client_size "$pf")" = 674x488 ]'
+    hints=$(xprop -id "$pf" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 674 by 488' <<<"$hints" && grep -q 'maximum size: 674 by 488' <<<"$hints" ||
+      fail "without options the window became resizable: $hints"
+  fi
   if [ "$k" = 2 ]; then
     xdotool key F11
-    wait_until 20 "fullscreen" eval '[ "$(client_size "$pf")" = 3840x2160 ]'
-    sleep 0.5
-    shot "$pf" "$E2E_TMP/fs.png"
-    # 4 times fits 3840x2160: the picture at 572,104, black around it.
-    [ "$(pixel "$E2E_TMP/fs.png" 10 10)" = 000000 ] || fail "fullscreen: no black border"
-    [ "$(pixel "$E2E_TMP/fs.png" 3830 2150)" = 000000 ] || fail "fullscreen: no black border"
-    probe "$E2E_TMP/fs.png" 4 1 200 572 104
+    fullscreen_shows_x4 "$pf"
     xdotool key F11
     wait_until 20 "the window back from fullscreen" eval '[ "$(client_size "$pf")" = 1348x976 ]'
 
