@@ -89,6 +89,13 @@ int main(int argc, char** argv) {
     kv::report_fatal_without_backend(e.what());
     return 1;
   }
+  // SDL falls back to drivers that show nothing; a game nobody can see would
+  // run on unseen for ever.
+  if (!backend->shows_anything()) {
+    backend.reset();
+    kv::report_fatal_without_backend(kv::kNoDisplay);
+    return 1;
+  }
   std::unique_ptr<kv::DemoBackend> demo_backend;
   if (demo.script || opt.record_demo)
     demo_backend = std::make_unique<kv::DemoBackend>(

@@ -28,12 +28,17 @@ class SdlBackend : public Backend {
   void show_error(const std::string& text) override;
   void show_fatal(const std::string& text) override;
   bool painting() const override { return true; }
+  // False on SDL's offscreen and dummy drivers, where windows show nothing.
+  bool shows_anything() const;
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// What start-up says when SDL found no display to show windows on.
+inline constexpr const char* kNoDisplay = "no display (set DISPLAY or WAYLAND_DISPLAY)";
 
 // Tells on standard error, and in a message box where a display exists.
 void report_fatal_without_backend(const std::string& text);
