@@ -93,6 +93,13 @@ int main(int argc, char** argv) {
     kv::report_fatal_without_backend(e.what());
     return 1;
   }
+  // SDL falls back to drivers that show nothing; a game nobody can see would
+  // run on unseen for ever.
+  if (!backend->shows_anything()) {
+    backend.reset();
+    kv::report_fatal_without_backend(kv::kNoDisplay);
+    return 1;
+  }
   kv::BestScore best(opt.no_save ? std::string() : kv::default_best_score_path(), std::cerr);
   // A demo is one game, so it offers no other.
   const bool demo_mode = demo.script || opt.record_demo;

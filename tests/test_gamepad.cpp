@@ -1,9 +1,10 @@
 // Game controllers through the real SDL back-end: a virtual controller is
 // plugged in, moved and pressed, and what comes out is the key events a form
-// would get. Run by tests/e2e/test_gamepad.sh in a private X server.
+// would get. No display is needed: SDL's dummy video driver stands in.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ using kv::InputEvent;
 class Gamepad : public ::testing::Test {
  public:
   void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     backend = std::make_unique<kv::SdlBackend>();
     plug();
   }

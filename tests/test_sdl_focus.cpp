@@ -17,6 +17,7 @@ namespace {
 class SdlFocus : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     backend = std::make_unique<SdlBackend>();
     form = backend->create_window(WindowSpec{"form", 64, 48, true, nullptr});
     form->show();

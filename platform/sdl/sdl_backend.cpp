@@ -94,8 +94,6 @@ int steering_key(SDL_Scancode sc) {
   }
 }
 
-constexpr const char* kNoDisplay = "no display (set DISPLAY or WAYLAND_DISPLAY)";
-
 bool display_is_real() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
@@ -266,12 +264,7 @@ SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
     SDL_Quit();
     throw EPlatformError(display_named ? "cannot open the display: " + why : kNoDisplay);
   }
-  // SDL falls back to drivers that show nothing; a game nobody can see
-  // would run on unseen for ever.
-  if (!display_is_real()) {
-    SDL_Quit();
-    throw EPlatformError(kNoDisplay);
-  }
+
   // Audio hot-plug events come from SDL's own threads and wake the waiting
   // loop through a message to a window that may be gone by then, which Xlib
   // punishes by ending the process. The game has no use for them.
@@ -382,6 +375,10 @@ void SdlBackend::show_error(const std::string& text) {
   } catch (const std::exception& e) {
     std::cerr << "korvalen: " << text << " (" << e.what() << ")\n";
   }
+}
+
+bool SdlBackend::shows_anything() const {
+  return display_is_real();
 }
 
 void SdlBackend::show_fatal(const std::string& text) {

@@ -33,12 +33,17 @@ class SdlBackend : public Backend {
   void pause_sound(bool paused);
   // Called as soon as the keyboard focus leaves the program's windows.
   void on_focus_left(std::function<void()> fn);
+  // False on SDL's offscreen and dummy drivers, where windows show nothing.
+  bool shows_anything() const;
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// What start-up says when SDL found no display to show windows on.
+inline constexpr const char* kNoDisplay = "no display (set DISPLAY or WAYLAND_DISPLAY)";
 
 // Tells on standard error, and in a message box where a display exists.
 void report_fatal_without_backend(const std::string& text);
