@@ -8,7 +8,7 @@ packages=(
   timgm6mb-soundfont
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils openbox wmctrl imagemagick sox
+  xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston
   appstream desktop-file-utils
 )
 missing=()

@@ -162,4 +162,14 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
   return std::make_unique<ClipPort>(std::move(clip));
 }
 
+void SdlAudio::pause(bool paused) {
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+}
+
 }  // namespace kv

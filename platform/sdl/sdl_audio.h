@@ -23,6 +23,8 @@ class SdlAudio {
   // A voice for one clip already checked by load_sound_file. `name` is used in
   // messages. Throws EMCIDeviceError when the mixer cannot decode it.
   std::unique_ptr<SoundPort> open(const SoundFile& file, const std::string& name);
+  // Holds every effect and the theme where they are, or lets them go on.
+  void pause(bool paused);
 
  private:
   struct Impl;
