@@ -4,10 +4,12 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/theme_route.h"
 
 namespace kv {
 
@@ -36,6 +38,30 @@ constexpr int kInitialChannels = 8;
 //   total:   1.0, so the sum never reaches the mixer's clamp.
 constexpr int kEffectVolume = 64;
 constexpr int kMusicVolume = 34;
+// SDL_mixer 2.6 sets the synthesizer's gain to volume * 1.2 / 128 (0.319 at
+// 34; measured: the disk-audio recordings of both routes agree). The stock
+// theme is rendered at gain 0.6 (cmake/theme.cmake) and the mixer scales a
+// decoded stream by volume / 128: 0.6 * 68 / 128 is that same 0.319.
+constexpr int kRenderedMusicVolume = 68;
+
+using Clock = std::chrono::steady_clock;
+
+// When the device may next go to sleep: nothing is due to sound after this.
+struct Quiet {
+  Clock::time_point at{};
+  SDL_AudioDeviceID device = 0;  // 0: never put to sleep
+  bool asleep = false;
+
+  // Called before a clip starts: wake the device, whose thread keeps its
+  // pace while paused, so the next buffer already carries the clip.
+  void sound_for(Clock::duration length) {
+    if (asleep) {
+      SDL_PauseAudioDevice(device, 0);
+      asleep = false;
+    }
+    at = std::max(at, Clock::now() + length);
+  }
+};
 
 // One opened clip. Shared between its port and the SdlAudio that opened it, so
 // that whichever goes first the mixer objects are freed exactly once and while
@@ -44,8 +70,11 @@ struct Clip {
   Mix_Chunk* chunk = nullptr;
   Mix_Music* music = nullptr;
   int channel = -1;
+  int music_volume = kMusicVolume;
+  Clock::duration length{};
   std::vector<std::uint8_t> bytes;  // SDL may read the music's bytes while it plays
   std::vector<int>* free_channels = nullptr;
+  Quiet* quiet = nullptr;
 
   void release() {
     if (chunk != nullptr) {
@@ -59,6 +88,7 @@ struct Clip {
       music = nullptr;
     }
     free_channels = nullptr;
+    quiet = nullptr;
   }
   ~Clip() { release(); }
 };
@@ -69,6 +99,7 @@ class ClipPort : public SoundPort {
   ~ClipPort() override { clip_->release(); }
 
   void start() override {
+    if (clip_->quiet != nullptr) clip_->quiet->sound_for(clip_->length);
     if (clip_->chunk != nullptr) {
       // Playing on the clip's own channel cuts off its previous run, so a
       // restart begins from the first sample; other clips are not touched.
@@ -76,6 +107,7 @@ class ClipPort : public SoundPort {
     } else if (clip_->music != nullptr) {
       // SDL_mixer 2.6 counts `loops` as the number of plays (0 is taken as 1),
       // and FluidSynth's player is told the same count: 1 plays it once.
+      Mix_VolumeMusic(clip_->music_volume);
       Mix_PlayMusic(clip_->music, 1);
     }
   }
@@ -93,12 +125,23 @@ bool open_device() {
   return true;
 }
 
+// SDL_mixer 2.6 does not say which device it opened. It is the only one open,
+// and the only one playing.
+SDL_AudioDeviceID mixer_device() {
+  for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+  SDL_ClearError();
+  return 0;
+}
+
 }  // namespace
 
 struct SdlAudio::Impl {
   std::vector<std::weak_ptr<Clip>> clips;
   std::vector<int> free_channels;
   int channels = 0;
+  Quiet quiet;
+  Clock::duration frame{};  // of one sample frame as the device plays it
 
   int take_channel() {
     if (!free_channels.empty()) {
@@ -127,6 +170,26 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   }
   Mix_AllocateChannels(kInitialChannels);
   Mix_VolumeMusic(kMusicVolume);
+  int frequency = kFrequency, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  impl_->frame = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
+                 (frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+  impl_->quiet.device = mixer_device();
+}
+
+void SdlAudio::rest_if_quiet() {
+  Quiet& q = impl_->quiet;
+  if (q.asleep || q.device == 0) return;
+  const Clock::time_point now = Clock::now();
+  if (now < q.at) return;
+  // A clip's length is only what its file says; the mixer has the last word.
+  if (Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0) {
+    q.at = now + std::chrono::milliseconds(50);
+    return;
+  }
+  SDL_PauseAudioDevice(q.device, 1);
+  q.asleep = true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -140,23 +203,53 @@ SdlAudio::~SdlAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// Mix_LoadMUS_RW on bytes the clip keeps; null with the mixer's error set.
+Mix_Music* load_music(const std::vector<std::uint8_t>& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return rw == nullptr ? nullptr : Mix_LoadMUS_RW(rw, 1);
+}
+
+}  // namespace
+
 std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::string& name) {
   auto clip = std::make_shared<Clip>();
-  clip->bytes = file.bytes;
-  SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-  if (rw == nullptr) throw EMCIDeviceError(name + ": " + SDL_GetError());
   if (file.kind == SoundKind::Wave) {
-    clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    if (rw == nullptr) throw EMCIDeviceError(name + ": " + SDL_GetError());
+    clip->chunk = Mix_LoadWAV_RW(rw, 1);  // holds its own converted copy
     if (clip->chunk == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
-    clip->bytes.clear();  // the chunk holds its own converted copy
-    clip->bytes.shrink_to_fit();
     clip->channel = impl_->take_channel();
     clip->free_channels = &impl_->free_channels;
+    clip->length = impl_->frame * clip->chunk->alen;
     Mix_Volume(clip->channel, kEffectVolume);
   } else {
-    clip->music = Mix_LoadMUS_RW(rw, 1);
-    if (clip->music == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
+    clip->length = std::chrono::microseconds(file.length_us);
+    ThemeChoice theme = choose_theme_route(name, file.bytes, kStockTheme);
+    if (theme.route == ThemeRoute::Rendered) {
+      clip->bytes = std::move(theme.rendered);
+      clip->music = load_music(clip->bytes);
+      if (clip->music == nullptr) {
+        theme.note = rendered_path_for(name) + ": " + Mix_GetError() +
+                     "; the theme plays through FluidSynth";
+      } else {
+        clip->music_volume = kRenderedMusicVolume;
+        // Its release tail may outlast the MIDI file's last event.
+        const double seconds = Mix_MusicDuration(clip->music);
+        if (seconds > 0)
+          clip->length = std::max(clip->length, std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(seconds)));
+      }
+    }
+    if (!theme.note.empty()) std::fprintf(stderr, "korvalen: %s\n", theme.note.c_str());
+    if (clip->music == nullptr) {
+      clip->bytes = file.bytes;
+      clip->music = load_music(clip->bytes);
+      if (clip->music == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
+    }
   }
+  clip->quiet = &impl_->quiet;
   // Drop entries whose ports are gone, so reopening clips does not grow this.
   std::erase_if(impl_->clips, [](const std::weak_ptr<Clip>& w) { return w.expired(); });
   impl_->clips.push_back(clip);

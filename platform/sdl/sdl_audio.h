@@ -24,6 +24,11 @@ class SdlAudio {
   // messages. Throws EMCIDeviceError when the mixer cannot decode it.
   std::unique_ptr<SoundPort> open(const SoundFile& file, const std::string& name);
 
+  // Pauses the device once nothing has sounded for a while (an open device
+  // with nothing to play still costs its mixing thread); the next start wakes
+  // it. Called from the loop before it sleeps.
+  void rest_if_quiet();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

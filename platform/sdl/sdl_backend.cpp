@@ -208,6 +208,7 @@ Micros SdlBackend::now() {
 void SdlBackend::wait_until(Micros deadline) {
   for (;;) {
     if (!impl_->pending.empty()) return;
+    if (impl_->audio) impl_->audio->rest_if_quiet();
     if (!impl_->display_quiet) SDL_PumpEvents();
     impl_->display_quiet = false;
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# test_theme_route.sh CHANGE: the theme as recorded through SDL's disk audio
+# driver, in a copy of the game's files changed by CHANGE:
+#   stock     the shipped files: the rendering plays
+#   missing   sfx/Tema.ogg removed: the synthesizer plays, and says why
+#   damaged   one byte of sfx/Tema.ogg changed: likewise
+#   replaced  a player's own sfx/Tema.mid: the synthesizer plays, silently so
+# Either way the theme starts at once and at one level.
+source "$(dirname "$0")/lib.sh"
+change=${1:?which change}
+
+assets="$E2E_TMP/assets"
+cp -r "$KORVALEN_ASSETS" "$assets"
+flip() { printf "\\x$(printf %02x $(($(od -An -tu1 -j"$2" -N1 "$1") ^ 1)))" |
+  dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+case $change in
+  stock) ;;
+  missing) rm "$assets/sfx/Tema.ogg" ;;
+  damaged) flip "$assets/sfx/Tema.ogg" 5000 ;;
+  replaced) flip "$assets/sfx/Tema.mid" 29 ;;  # the track's name: still a valid file
+  *) fail "unknown change $change" ;;
+esac
+
+raw="$E2E_TMP/audio.raw"
+readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
+start_x
+start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
+await_window 674x488
+long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 3 * BYTES_PER_SECOND)); }
+wait_until 30 "three seconds of recorded sound" long_enough
+wm_close "$W"
+rc=$(game_exit_status)
+[ "$rc" -eq 0 ] || fail "the game exited with status $rc"
+
+said=$(grep -c 'the theme plays through FluidSynth' "$E2E_TMP/game.err" || true)
+case $change in
+  missing | damaged) [ "$said" -eq 1 ] || fail "no line saying the synthesizer plays the theme" ;;
+  *) [ "$said" -eq 0 ] || fail "a line about the synthesizer where none was due" ;;
+esac
+
+# RMS of the first 0.8 s of the theme, before the first beep.
+level=$(sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -n silence 1 0.005 0.5% trim 0 0.8 stats 2>&1 |
+  awk '/^RMS lev dB/ { print $4 }')
+note "theme level $level dB over its first 0.8 s"
+# Both routes measured -32.2 dB on the shipped theme.
+awk -v l="$level" 'BEGIN { exit !(l > -33.5 && l < -31) }' || fail "the theme plays at $level dB"
+note "ok"
