@@ -1,20 +1,103 @@
 // Korvalen: survive the star field as long as you can.
-#include <exception>
-#include <memory>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/demo_backend.h"
+#include "app/options.h"
 #include "app/project1.h"
 #include "platform/sdl/sdl_backend.h"
+#include "tools/sim/script.h"
 
-int main() {
+namespace {
+
+constexpr const char* kProgram = "korvalen";
+
+int bad_usage(const std::string& why) {
+  std::cerr << kProgram << ": " << why << '\n'
+            << kv::usage_line(kProgram) << '\n'
+            << "Try '" << kProgram << " --help' for more information.\n";
+  return 2;
+}
+
+// Everything the command line names is opened before the data folder is
+// entered, so relative names mean what they meant to the one who typed them.
+struct Demo {
+  std::optional<std::vector<sim::ScriptEvent>> script;
+  std::ofstream record;
+};
+
+std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
+  if (o.play_demo) {
+    std::ifstream in(*o.play_demo);
+    if (!in)
+      return bad_usage("option '--play-demo': cannot read '" + *o.play_demo +
+                       "': " + std::strerror(errno));
+    try {
+      demo.script = sim::parse_script(in);
+    } catch (const sim::ScriptError& e) {
+      std::cerr << kProgram << ": " << *o.play_demo << ": " << e.what() << '\n';
+      return 2;
+    }
+  }
+  if (o.record_demo) {
+    demo.record.open(*o.record_demo, std::ios::trunc);
+    if (!demo.record)
+      return bad_usage("option '--record-demo': cannot write '" + *o.record_demo +
+                       "': " + std::strerror(errno));
+    demo.record << "# " << kProgram << " " << KORVALEN_VERSION
+                << " demo: <ms> up|down|left|right|key <code>|activate|close\n";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const kv::ParsedCommandLine cl = kv::parse_command_line(
+      {const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)});
+  using A = kv::ParsedCommandLine::Action;
+  switch (cl.action) {
+    case A::Help:
+      std::cout << kv::help_text(kProgram);
+      return 0;
+    case A::Version:
+      std::cout << kProgram << ' ' << KORVALEN_VERSION << '\n';
+      return 0;
+    case A::Error:
+      return bad_usage(cl.error);
+    case A::Run:
+      break;
+  }
+  const kv::Options& opt = cl.options;
+  Demo demo;
+  if (const auto rc = open_demo(opt, demo)) return *rc;
+  if (opt.data_dir && chdir(opt.data_dir->c_str()) != 0)
+    return bad_usage("option '--data-dir': cannot enter '" + *opt.data_dir +
+                     "': " + std::strerror(errno));
+
   std::unique_ptr<kv::SdlBackend> backend;
   try {
-    backend = std::make_unique<kv::SdlBackend>();
+    backend = std::make_unique<kv::SdlBackend>(kv::Presentation{opt.scale, opt.fullscreen});
   } catch (const std::exception& e) {
     kv::report_fatal_without_backend(e.what());
     return 1;
   }
+  std::unique_ptr<kv::DemoBackend> demo_backend;
+  if (demo.script || opt.record_demo)
+    demo_backend = std::make_unique<kv::DemoBackend>(
+        *backend, opt.record_demo ? &demo.record : nullptr,
+        demo.script ? std::move(*demo.script) : std::vector<sim::ScriptEvent>{});
+  kv::Backend& seen = demo_backend ? static_cast<kv::Backend&>(*demo_backend) : *backend;
   {
-    Project1 project(*backend);
+    Project1 project(seen);
+    if (demo_backend) demo_backend->watch(project.Application);
     try {
       project.Create();
     } catch (const std::exception& e) {

@@ -9,7 +9,7 @@ packages=(
   fluidsynth vorbis-tools
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils openbox wmctrl imagemagick sox
+  xvfb xauth xdotool x11-utils openbox wmctrl imagemagick sox weston
   appstream desktop-file-utils
 )
 missing=()

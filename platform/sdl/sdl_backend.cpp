@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <iostream>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/scaling.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_window.h"
@@ -71,9 +73,17 @@ int virtual_key(SDL_Keycode k) {
   return 0;
 }
 
+constexpr const char* kNoDisplay = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+
 bool display_is_real() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+}
+
+// F11 and Alt+Enter switch fullscreen; the game never sees them.
+bool fullscreen_key(const SDL_Keysym& k) {
+  return k.sym == SDLK_F11 ||
+         ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT));
 }
 
 }  // namespace
@@ -81,7 +91,8 @@ bool display_is_real() {
 struct SdlBackend::Impl {
   class Window : public SdlWindow {
    public:
-    Window(Impl& impl, const WindowSpec& desc) : SdlWindow(desc), impl_(impl) {
+    Window(Impl& impl, const WindowSpec& desc, WindowLook look)
+        : SdlWindow(desc, 0, look), impl_(impl) {
       impl_.windows.push_back(this);
     }
     ~Window() override {
@@ -113,7 +124,11 @@ struct SdlBackend::Impl {
   }
 
   void translate(const SDL_Event& e);
+  WindowLook look_for(const WindowSpec& desc);
 
+  Presentation how;
+  bool look_chosen = false;
+  bool resizable = false;
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
   std::vector<Window*> windows;
   std::deque<InputEvent> pending;
@@ -146,6 +161,11 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
       pending.push_back({K::Quit, nullptr, 0});
       break;
     case SDL_KEYDOWN:
+      if (fullscreen_key(e.key.keysym)) {
+        if (Window* w = window(e.key.windowID); w && !e.key.repeat)
+          how.fullscreen = w->toggle_fullscreen();
+        break;
+      }
       if (const int vk = virtual_key(e.key.keysym.sym))
         if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk});
       break;
@@ -158,6 +178,9 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           w->present_all();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          w->resized();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Told only once focus lands outside the program: our own error
@@ -179,13 +202,43 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
   }
 }
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+WindowLook SdlBackend::Impl::look_for(const WindowSpec& desc) {
+  if (!look_chosen) {
+    // Chosen once, from the first window, so every window shares it. A
+    // window shown as it always was keeps its fixed size; once scaling or
+    // fullscreen is in play it may take any size, the picture letterboxed.
+    resizable = how.scale != 0 || how.fullscreen;
+    if (how.scale == 0) {
+      SDL_Rect usable{0, 0, 0, 0};
+      float dpi = 0;
+      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+      if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+      how.scale = start_scale(desc.client_width, desc.client_height, usable.w, usable.h, dpi);
+      resizable = how.scale > 1;
+    }
+    look_chosen = true;
+  }
+  return WindowLook{how.scale, resizable, how.fullscreen};
+}
+
+SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
+  impl_->how = how;
   // The plain window-surface path: an OpenGL context would cost several
   // times the CPU and memory of the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw EPlatformError(std::string("cannot open the display: ") + SDL_GetError());
+  const bool display_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    throw EPlatformError(display_named ? "cannot open the display: " + why : kNoDisplay);
+  }
+  // SDL falls back to drivers that show nothing; a game nobody can see
+  // would run on unseen for ever.
+  if (!display_is_real()) {
+    SDL_Quit();
+    throw EPlatformError(kNoDisplay);
+  }
   // Audio hot-plug events come from SDL's own threads and wake the waiting
   // loop through a message to a window that may be gone by then, which Xlib
   // punishes by ending the process. The game has no use for them.
@@ -259,7 +312,7 @@ bool SdlBackend::poll(InputEvent& ev) {
 }
 
 std::unique_ptr<WindowPort> SdlBackend::create_window(const WindowSpec& desc) {
-  auto w = std::make_unique<Impl::Window>(*impl_, desc);
+  auto w = std::make_unique<Impl::Window>(*impl_, desc, impl_->look_for(desc));
   if (impl_->x_fd < 0) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

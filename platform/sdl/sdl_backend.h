@@ -8,10 +8,16 @@
 
 namespace kv {
 
+// How the windows are shown; the picture itself is always painted alike.
+struct Presentation {
+  int scale = 0;  // every pixel shown this many times across and down; 0: from the display
+  bool fullscreen = false;
+};
+
 class SdlBackend : public Backend {
  public:
   // Throws EPlatformError when no display can be opened.
-  SdlBackend();
+  explicit SdlBackend(Presentation how = {});
   ~SdlBackend() override;
 
   Micros now() override;
