@@ -82,37 +82,26 @@ start_nomusic=$(awk '/median/ {print $2}' "$out/start_nomusic.txt")
 start_noaudio=$(awk '/median/ {print $2}' "$out/start_noaudio.txt")
 
 # ---- a real game through xdotool, beside the floor
-log "a scripted game in a real window (about two minutes)"
-# Keys sent through xdotool land some milliseconds late, and now and then that
-# costs the ship. Without the wrecked-ship picture a hit cannot wreck it (the
-# crash stops at the picture), so the field and every hazard stay up for the
-# late window whatever happens; a hit then shows in the error window, which
-# is counted below.
-play_dir=$out/assets
-cp -r "$root/assets" "$play_dir"
-rm -f "$play_dir/navedestruida.gif"
-(cd "$play_dir" && exec "$BUILD/korvalen") >/dev/null 2>&1 &
+log "a demo in a real window (about two minutes)"
+# The game plays the survivor script as a demo: its logical clock hands each
+# key over at its own instant, as korvalen-sim does, so the ship lives to the
+# end of the measured window and the figures are the game's, not an error
+# path's.
+(cd "$root/assets" && exec "$BUILD/korvalen" --scale 1 --play-demo "$scripts/survive-109s.txt") \
+  >/dev/null 2>"$out/game.err" &
 game=$!
 pids+=($game)
 "$bin/korvalen-bench-floor" --seconds 115 >/dev/null 2>&1 &
 floor=$!
 pids+=($floor)
-# The game's clock starts when its window becomes active.
+# The demo's clock starts at the loop's first wait, just before the window is
+# active.
 for _ in $(seq 2000); do
   [ "$(xdotool getactivewindow getwindowpid 2>/dev/null)" = "$game" ] && break
   sleep 0.002
 done
 t0=$(now_s)
 wid=$(xdotool getactivewindow)
-(
-  awk '!/^#/ && NF == 2' "$scripts/survive-109s.txt" | while read -r ms key; do
-    sleep_until "$(awk -v a="$t0" -v b="$ms" 'BEGIN {printf "%.3f", a + b / 1000}')"
-    case $key in up) k=Up ;; down) k=Down ;; left) k=Left ;; right) k=Right ;; esac
-    xdotool key --clearmodifiers "$k"
-  done
-) &
-driver=$!
-pids+=($driver)
 
 sample() {  # sample AT_S LABEL: CPU and memory of both at game time AT_S
   sleep_until "$(awk -v a="$t0" -v b="$1" 'BEGIN {printf "%.3f", a + b}')"
@@ -149,7 +138,7 @@ xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && alive=yes
 [ $alive = yes ] || log "warning: the playing field did not last the scripted game"
 hit=no
 xdotool search --name '^Korvalen$' >/dev/null 2>&1 && hit=yes
-[ $hit = no ] || log "note: the ship was hit in the real-time game (the error window is up)"
+[ $hit = no ] || log "note: an error window came up in the real-time game"
 kill "$game" "$floor" 2>/dev/null || true
 
 # ---- cue start delay, from a disk-audio recording: asleep between cues as
@@ -223,6 +212,6 @@ END {
   row("  game-min per CPU s (in-process)", "-", sprintf("%.0f", simrate), sprintf("%.0f painted", paintedrate), "", "")
   row("  korvalen-sim process, " sprintf("%.0f", games) "-s game", "-", sprintf("%.1f ms", simcpu), "", "", "")
   row("field up to the end of the real game", "yes", alive, "", "", alive == "yes" ? "ok" : "FAIL")
-  row("  ship hit on the way (error window)", "-", hit, "", "", "")
+  row("  an error window on the way", "no", hit, "", "", hit == "no" ? "ok" : "FAIL")
 }' "$out/samples.txt" "$out/timers.txt" "$out/cue.txt"
 log "raw results in $out"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/errors.h"
@@ -41,8 +42,8 @@ constexpr int kMusicVolume = 34;
 // SDL_mixer 2.6 sets the synthesizer's gain to volume * 1.2 / 128 (0.319 at
 // 34; measured: the disk-audio recordings of both routes agree). The stock
 // theme is rendered at gain 0.6 (cmake/theme.cmake) and the mixer scales a
-// decoded stream by volume / 128: 0.6 * 68 / 128 is that same 0.319.
-constexpr int kRenderedMusicVolume = 68;
+// decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
+constexpr int kRenderedMusicVolume = 2 * kMusicVolume;
 
 using Clock = std::chrono::steady_clock;
 
@@ -242,7 +243,15 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
                                                     std::chrono::duration<double>(seconds)));
       }
     }
-    if (!theme.note.empty()) std::fprintf(stderr, "korvalen: %s\n", theme.note.c_str());
+    // Which way the theme goes is no concern of a player's: said only on request.
+    if (std::getenv("KORVALEN_DEBUG") != nullptr) {
+      if (!theme.note.empty())
+        std::fprintf(stderr, "korvalen: debug: %s\n", theme.note.c_str());
+      else
+        std::fprintf(stderr, "korvalen: debug: %s plays %s\n", name.c_str(),
+                     clip->music != nullptr ? ("from " + rendered_path_for(name)).c_str()
+                                            : "through FluidSynth");
+    }
     if (clip->music == nullptr) {
       clip->bytes = file.bytes;
       clip->music = load_music(clip->bytes);

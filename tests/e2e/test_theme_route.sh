@@ -2,9 +2,9 @@
 # test_theme_route.sh CHANGE: the theme as recorded through SDL's disk audio
 # driver, in a copy of the game's files changed by CHANGE:
 #   stock     the shipped files: the rendering plays
-#   missing   sfx/Tema.ogg removed: the synthesizer plays, and says why
+#   missing   sfx/Tema.ogg removed: the synthesizer plays, and a debug line says why
 #   damaged   one byte of sfx/Tema.ogg changed: likewise
-#   replaced  a player's own sfx/Tema.mid: the synthesizer plays, silently so
+#   replaced  a player's own sfx/Tema.mid: the synthesizer plays
 # Either way the theme starts at once and at one level.
 source "$(dirname "$0")/lib.sh"
 change=${1:?which change}
@@ -24,7 +24,7 @@ esac
 raw="$E2E_TMP/audio.raw"
 readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
 start_x
-start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
+start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" KORVALEN_DEBUG=1
 await_window 674x488
 long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 3 * BYTES_PER_SECOND)); }
 wait_until 30 "three seconds of recorded sound" long_enough
@@ -32,11 +32,15 @@ wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
 
-said=$(grep -c 'the theme plays through FluidSynth' "$E2E_TMP/game.err" || true)
 case $change in
-  missing | damaged) [ "$said" -eq 1 ] || fail "no line saying the synthesizer plays the theme" ;;
-  *) [ "$said" -eq 0 ] || fail "a line about the synthesizer where none was due" ;;
+  stock) line='sfx/Tema.mid plays from sfx/Tema.ogg' ;;
+  missing) line='sfx/Tema.ogg is missing; the theme plays through FluidSynth' ;;
+  damaged) line='sfx/Tema.ogg is damaged .*; the theme plays through FluidSynth' ;;
+  replaced) line='sfx/Tema.mid plays through FluidSynth' ;;
 esac
+[ "$(grep -c "^korvalen: debug: .*Tema" "$E2E_TMP/game.err")" -eq 1 ] ||
+  fail "not one debug line about the theme"
+grep -q "^korvalen: debug: $line\$" "$E2E_TMP/game.err" || fail "no debug line: $line"
 
 # RMS of the first 0.8 s of the theme, before the first beep.
 level=$(sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -n silence 1 0.005 0.5% trim 0 0.8 stats 2>&1 |
