@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRate = 22050, kFrameBytes = 4;  // as the game opens the device
 
 long file_size(const char* path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path, &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
@@ -48,7 +48,7 @@ bool device_asleep() {
 // returns when it was handed to the driver, in ms after `asked` (negative:
 // never within two seconds).
 double first_sound_ms(const char* path, long from, Clock::time_point asked) {
-  struct stat st{};
+  struct stat st {};
   const long block = stat(path, &st) == 0 && st.st_blksize > 0 ? st.st_blksize : 4096;
   const double block_ms = static_cast<double>(block / kFrameBytes) * 1000.0 / kRate;
   long seen = from;
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
       for (int t = 0; t < trials; ++t) {
         // A silence after the last cue, staggered so that the request falls
         // at every point of the device's buffer.
-        const auto quiet = std::chrono::microseconds(file.length_us) +
-                           std::chrono::milliseconds(150 + 7 * t);
+        const auto quiet =
+            std::chrono::microseconds(file.length_us) + std::chrono::milliseconds(150 + 7 * t);
         const Clock::time_point until = Clock::now() + quiet;
         while (Clock::now() < until) {
           if (std::string(mode) == "asleep") audio.rest_if_quiet();
