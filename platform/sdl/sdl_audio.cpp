@@ -11,6 +11,9 @@
 
 #include "platform/errors.h"
 #include "platform/theme_route.h"
+#if KORVALEN_SYNTH_MUSIC
+#include "platform/sdl/synth_music.h"
+#endif
 
 namespace kv {
 
@@ -45,6 +48,21 @@ constexpr int kMusicVolume = 34;
 // decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
 constexpr int kRenderedMusicVolume = 2 * kMusicVolume;
 
+#if KORVALEN_SYNTH_MUSIC
+// Any other MIDI file goes to a FluidSynth of our own, at SDL_mixer's gain.
+// Measured on the theme with FluidSynth's program: loading a preset's
+// samples only once it is chosen takes the peak RSS from 29.8 to 24.5 MB,
+// and 64 voices render it bit for bit as the default 256 do (32 steal notes).
+SynthSettings synth_settings(int frequency) {
+  SynthSettings s;
+  s.sample_rate = frequency;
+  s.gain = kMusicVolume * 1.2 / 128;
+  s.polyphony = 64;
+  s.dynamic_sample_loading = true;
+  return s;
+}
+#endif
+
 using Clock = std::chrono::steady_clock;
 
 // When the device may next go to sleep: nothing is due to sound after this.
@@ -76,6 +94,9 @@ struct Clip {
   std::vector<std::uint8_t> bytes;  // SDL may read the music's bytes while it plays
   std::vector<int>* free_channels = nullptr;
   Quiet* quiet = nullptr;
+#if KORVALEN_SYNTH_MUSIC
+  std::unique_ptr<SynthMusic> synth;
+#endif
 
   void release() {
     if (chunk != nullptr) {
@@ -90,8 +111,13 @@ struct Clip {
     }
     free_channels = nullptr;
     quiet = nullptr;
+#if KORVALEN_SYNTH_MUSIC
+    synth.reset();
+#endif
   }
-  ~Clip() { release(); }
+  ~Clip() {
+    release();
+  }
 };
 
 class ClipPort : public SoundPort {
@@ -106,11 +132,19 @@ class ClipPort : public SoundPort {
       // restart begins from the first sample; other clips are not touched.
       Mix_PlayChannel(clip_->channel, clip_->chunk, 0);
     } else if (clip_->music != nullptr) {
+#if KORVALEN_SYNTH_MUSIC
+      SynthMusic::unhook();
+#endif
       // SDL_mixer 2.6 counts `loops` as the number of plays (0 is taken as 1),
       // and FluidSynth's player is told the same count: 1 plays it once.
       Mix_VolumeMusic(clip_->music_volume);
       Mix_PlayMusic(clip_->music, 1);
     }
+#if KORVALEN_SYNTH_MUSIC
+    else if (clip_->synth) {
+      clip_->synth->start();
+    }
+#endif
   }
 
  private:
@@ -143,6 +177,8 @@ struct SdlAudio::Impl {
   int channels = 0;
   Quiet quiet;
   Clock::duration frame{};  // of one sample frame as the device plays it
+  int frequency = kFrequency;
+  bool stereo16 = true;  // what the synthesizer of our own writes
 
   int take_channel() {
     if (!free_channels.empty()) {
@@ -174,6 +210,8 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   int frequency = kFrequency, channels = 2;
   Uint16 format = AUDIO_S16SYS;
   Mix_QuerySpec(&frequency, &format, &channels);
+  impl_->frequency = frequency;
+  impl_->stereo16 = format == AUDIO_S16SYS && channels == 2;
   impl_->frame = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
                  (frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
   impl_->quiet.device = mixer_device();
@@ -185,7 +223,11 @@ void SdlAudio::rest_if_quiet() {
   const Clock::time_point now = Clock::now();
   if (now < q.at) return;
   // A clip's length is only what its file says; the mixer has the last word.
-  if (Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0) {
+  bool synth = false;
+#if KORVALEN_SYNTH_MUSIC
+  synth = SynthMusic::any_sounding();
+#endif
+  if (synth || Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0) {
     q.at = now + std::chrono::milliseconds(50);
     return;
   }
@@ -252,7 +294,14 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
                      clip->music != nullptr ? ("from " + rendered_path_for(name)).c_str()
                                             : "through FluidSynth");
     }
+#if KORVALEN_SYNTH_MUSIC
+    if (clip->music == nullptr && impl_->stereo16)
+      clip->synth = std::make_unique<SynthMusic>(file.bytes, kSoundFont,
+                                                 synth_settings(impl_->frequency), name);
+    if (clip->music == nullptr && !clip->synth) {
+#else
     if (clip->music == nullptr) {
+#endif
       clip->bytes = file.bytes;
       clip->music = load_music(clip->bytes);
       if (clip->music == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());

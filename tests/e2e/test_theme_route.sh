@@ -42,10 +42,13 @@ esac
   fail "not one debug line about the theme"
 grep -q "^korvalen: debug: $line\$" "$E2E_TMP/game.err" || fail "no debug line: $line"
 
-# RMS of the first 0.8 s of the theme, before the first beep.
-level=$(sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -n silence 1 0.005 0.5% trim 0 0.8 stats 2>&1 |
-  awk '/^RMS lev dB/ { print $4 }')
-note "theme level $level dB over its first 0.8 s"
-# Both routes measured -32.2 dB on the shipped theme.
-awk -v l="$level" 'BEGIN { exit !(l > -33.5 && l < -31) }' || fail "the theme plays at $level dB"
+# The theme's level: the median RMS of the tenths of a second over its first
+# 2.5 s, so that the beep a second in does not count.
+level=$(sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 silence 1 0.005 0.5% trim 0 2.5 |
+  awk -v per=$((RATE / 10)) 'NR > 2 { s += $2 * $2; if (++n == per) { r[k++] = sqrt(s / n); n = 0; s = 0 } }
+    END { for (i = 1; i < k; i++) for (j = i; j > 0 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
+          printf "%.2f\n", k ? 20 * log(r[int(k / 2)]) / log(10) : -99 }')
+note "theme level $level dB"
+# Both routes measured -34.2 dB on the shipped theme.
+awk -v l="$level" 'BEGIN { exit !(l > -35.7 && l < -32.7) }' || fail "the theme plays at $level dB"
 note "ok"
