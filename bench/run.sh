@@ -214,4 +214,41 @@ END {
   row("field up to the end of the real game", "yes", alive, "", "", alive == "yes" ? "ok" : "FAIL")
   row("  an error window on the way", "no", hit, "", "", hit == "no" ? "ok" : "FAIL")
 }' "$out/samples.txt" "$out/timers.txt" "$out/cue.txt"
+# ---- scaled presentation: the same demo at x1, x2 and x3 beside the floor
+# Each in a 4K Xvfb of its own (so no window covers another), played from a
+# demo so all three see the same game; CPU over 30 s of it.
+log "the same demo at scale 1, 2 and 3 (about 40 s)"
+awk '!/^#/ && $1 <= 35000' "$scripts/survive-109s.txt" >"$out/scaled-demo.txt"
+echo "40000 close" >>"$out/scaled-demo.txt"
+scaled=()
+for k in 1 2 3 floor; do
+  d=:$((500 + RANDOM % 400))
+  Xvfb "$d" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do DISPLAY=$d xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  if [ $k = floor ]; then
+    DISPLAY=$d "$bin/korvalen-bench-floor" --seconds 45 >/dev/null 2>&1 &
+  else
+    DISPLAY=$d "$BUILD/korvalen" --scale "$k" --play-demo "$out/scaled-demo.txt" >/dev/null 2>&1 &
+  fi
+  scaled+=($!)
+  pids+=($!)
+done
+sleep 4
+for p in "${scaled[@]}"; do cpu_s "$p"; done >"$out/scaled0.txt"
+sleep 30
+for p in "${scaled[@]}"; do cpu_s "$p"; done >"$out/scaled1.txt"
+paste "$out/scaled0.txt" "$out/scaled1.txt" | awk '
+function row(fig, goal, meas, peer, ratio, verdict) {
+  printf "%-44s %-16s %-14s %-14s %-7s %s\n", fig, goal, meas, peer, ratio, verdict
+}
+{ c[NR] = ($2 - $1) / 30 * 100 }
+END {
+  row("CPU of a demo game at x1 (4-34 s)", "-", sprintf("%.2f %%", c[1]), sprintf("%.2f %%", c[4]), sprintf("%.2f", c[4] > 0 ? c[1] / c[4] : 0), "")
+  for (k = 2; k <= 3; k++) {
+    r = c[1] > 0 ? c[k] / c[1] : 0
+    row("  the same at x" k " (ratio to x1)", k == 3 ? "<=1.5x x1" : "-", sprintf("%.2f %%", c[k]), sprintf("%.2f %% x1", c[1]),
+        sprintf("%.2f", r), k == 3 ? (r <= 1.5 ? "ok" : "FAIL") : "")
+  }
+}'
 log "raw results in $out"

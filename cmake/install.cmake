@@ -1,9 +1,10 @@
 # Installation and the Debian package.
 #
-# The game reads its pictures and sounds from the current directory, so the
-# binary goes out of PATH's way (libexec) and bin/korvalen is a launcher that
-# changes into the data folder first. The launcher finds both through paths
-# relative to itself, so an unpacked package works wherever it is unpacked.
+# The game reads its pictures and sounds from the current directory unless
+# told otherwise, so the binary goes out of PATH's way (libexec) and
+# bin/korvalen is a launcher that hands it the data folder. The launcher finds
+# both through paths relative to itself, so an unpacked package works
+# wherever it is unpacked.
 include(GNUInstallDirs)
 
 set(KORVALEN_DATA_DIR ${CMAKE_INSTALL_DATADIR}/korvalen)
@@ -26,6 +27,15 @@ file(RELATIVE_PATH KORVALEN_BIN_TO_GAME
 configure_file(${CMAKE_SOURCE_DIR}/packaging/korvalen.in ${CMAKE_BINARY_DIR}/packaging/korvalen
                @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/korvalen DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual page, compressed as Debian wants it.
+find_program(KORVALEN_GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/korvalen.6.gz
+  COMMAND ${KORVALEN_GZIP} -9nc ${CMAKE_SOURCE_DIR}/docs/korvalen.6 > ${CMAKE_BINARY_DIR}/korvalen.6.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/korvalen.6 VERBATIM)
+add_custom_target(korvalen_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/korvalen.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/korvalen.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES packaging/korvalen.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # AppStream looks the component up by file name.

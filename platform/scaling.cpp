@@ -18,8 +18,9 @@ int fitting_scale(int w, int h, int avail_w, int avail_h) {
 int start_scale(int w, int h, int usable_w, int usable_h, float dpi) {
   // Room for the frame and title bar, and some desktop around the window.
   const int fit = fitting_scale(w, h, usable_w * 9 / 10, usable_h * 17 / 20);
-  // 96 dots per inch is what a picture of this size was drawn for.
-  const int density = dpi > 0 ? std::max(1, static_cast<int>(std::lround(dpi / 96.0f))) : kMaxScale;
+  // 96 dots per inch is what a picture of this size was drawn for; a display
+  // that does not tell its density is taken for an ordinary one.
+  const int density = dpi > 0 ? std::max(1, static_cast<int>(std::lround(dpi / 96.0f))) : 1;
   return std::min(fit, density);
 }
 

@@ -15,7 +15,7 @@ int fitting_scale(int w, int h, int avail_w, int avail_h);
 
 // The factor to start with on a display: the largest whose window fits
 // comfortably in the usable area, at most what the display's density
-// suggests (dpi <= 0: unknown, no limit), 1 on an ordinary screen.
+// suggests (dpi <= 0: unknown, taken as ordinary), 1 on an ordinary screen.
 int start_scale(int w, int h, int usable_w, int usable_h, float dpi);
 
 // Where a w x h picture goes in an area: scaled by `scale`, centred.

@@ -16,10 +16,10 @@ TEST(Scaling, StartScaleFromTheDisplay) {
   };
   const Case cases[] = {
       {1920, 1050, 96, 1},   // an ordinary screen
-      {1280, 1000, 0, 1},    // too small for twice, density unknown
+      {1280, 1000, 200, 1},  // too small for twice
       {3840, 2100, 163, 2},  // a 27-inch 4K screen
       {3840, 2100, 96, 1},   // a 4K wall at ordinary density stays as it is
-      {3840, 2100, 0, 3},    // unknown density: as large as fits comfortably
+      {3840, 2100, 0, 1},    // unknown density: taken for an ordinary screen
       {3840, 2100, 280, 3},  // a dense laptop panel: the fit limits it
       {7680, 4280, 300, 3},  // 8K: the density limits it
       {600, 400, 200, 1},    // smaller than the picture: never below 1

@@ -50,6 +50,7 @@ sort >"$E2E_TMP/expected.txt" <<'EOF'
 ./usr/share/korvalen/sfx/ex.wav
 ./usr/share/korvalen/sfx/spacebeep.wav
 ./usr/share/korvalen/sfx/ufo.wav
+./usr/share/man/man6/korvalen.6.gz
 ./usr/share/metainfo/com.example.mirtoska.korvalen.metainfo.xml
 EOF
 diff -u "$E2E_TMP/expected.txt" "$E2E_TMP/files.txt" >&2 || fail "the package's files differ"
