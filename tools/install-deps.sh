@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev libfontconfig-dev zlib1g-dev
   timgm6mb-soundfont fonts-liberation2
-  fluidsynth vorbis-tools
+  fluidsynth vorbis-tools libfluidsynth-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils openbox wmctrl imagemagick sox weston
