@@ -4,8 +4,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev libfontconfig-dev zlib1g-dev
-  timgm6mb-soundfont fonts-liberation2
+  libsdl2-dev libsdl2-mixer-dev libgif-dev zlib1g-dev
+  timgm6mb-soundfont
   fluidsynth vorbis-tools libfluidsynth-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
