@@ -17,7 +17,7 @@ install(FILES
   assets/nave.gif assets/navea.gif assets/naved.gif assets/navei.gif assets/navedestruida.gif
   DESTINATION ${KORVALEN_DATA_DIR})
 install(FILES
-  assets/sfx/Tema.mid assets/sfx/ex.wav assets/sfx/ufo.wav assets/sfx/spacebeep.wav
+  assets/sfx/Tema.mid assets/sfx/Tema.ogg assets/sfx/ex.wav assets/sfx/ufo.wav assets/sfx/spacebeep.wav
   DESTINATION ${KORVALEN_DATA_DIR}/sfx)
 
 file(RELATIVE_PATH KORVALEN_BIN_TO_DATA

@@ -26,6 +26,11 @@ class SdlAudio {
   // Holds every effect and the theme where they are, or lets them go on.
   void pause(bool paused);
 
+  // Pauses the device once nothing has sounded for a while (an open device
+  // with nothing to play still costs its mixing thread); the next start wakes
+  // it. Called from the loop before it sleeps.
+  void rest_if_quiet();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -309,6 +309,7 @@ Micros SdlBackend::now() {
 void SdlBackend::wait_until(Micros deadline) {
   for (;;) {
     if (!impl_->pending.empty()) return;
+    if (impl_->audio) impl_->audio->rest_if_quiet();
     // Controllers are read in the pump and do not wake the display
     // connection, so with one plugged in every nap ends in a pump.
     const bool pads = impl_->pads && impl_->pads->any();

@@ -49,6 +49,7 @@ sort >"$E2E_TMP/expected.txt" <<'EOF'
 ./usr/share/korvalen/navedestruida.gif
 ./usr/share/korvalen/navei.gif
 ./usr/share/korvalen/sfx/Tema.mid
+./usr/share/korvalen/sfx/Tema.ogg
 ./usr/share/korvalen/sfx/ex.wav
 ./usr/share/korvalen/sfx/spacebeep.wav
 ./usr/share/korvalen/sfx/ufo.wav
