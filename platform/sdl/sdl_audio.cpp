@@ -5,19 +5,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/sdl/soundfont.h"
 
 namespace kv {
 
 namespace {
-
-// Named outright rather than left to SDL_SOUNDFONTS or the distribution's
-// default-GM link: the theme was balanced against this font, and installing
-// another soundfont package must not change how it sounds. Debian's SDL_mixer
-// only picks the font up if it is set before the device is opened.
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // The effects are recorded at 22050 Hz, and the theme rendered by FluidSynth
 // with TimGM6mb holds under -38 dB of its energy above 11 kHz: mixing at 22050
@@ -93,9 +89,26 @@ bool open_device() {
   return true;
 }
 
+// Debian's SDL_mixer only picks the font up if it is named before the device
+// is opened. Without a usable one SDL_mixer would fall back to Timidity and
+// fail on its configuration, so the theme is left silent instead.
+bool choose_soundfont() {
+  const SoundFontSearch search = find_soundfont(std::getenv("SDL_SOUNDFONTS"));
+  if (search.found.empty()) {
+    std::fprintf(stderr, "%s\n", no_soundfont_message(search).c_str());
+    return false;
+  }
+  Mix_SetSoundFonts(search.found.c_str());
+  if (std::getenv("KORVALEN_DEBUG") != nullptr) {
+    std::fprintf(stderr, "korvalen: debug: theme soundfont %s\n", search.found.c_str());
+  }
+  return true;
+}
+
 }  // namespace
 
 struct SdlAudio::Impl {
+  bool theme_audible = true;
   std::vector<std::weak_ptr<Clip>> clips;
   std::vector<int> free_channels;
   int channels = 0;
@@ -115,7 +128,7 @@ struct SdlAudio::Impl {
 
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   Mix_Init(MIX_INIT_MID);
-  Mix_SetSoundFonts(kSoundFont);
+  impl_->theme_audible = choose_soundfont();
   if (!open_device()) {
     // Typically a machine with no sound card or server: SDL settles on ALSA
     // and fails. The game is still playable, so carry on with the dummy device.
@@ -153,6 +166,8 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
     clip->channel = impl_->take_channel();
     clip->free_channels = &impl_->free_channels;
     Mix_Volume(clip->channel, kEffectVolume);
+  } else if (!impl_->theme_audible) {
+    SDL_RWclose(rw);  // a port that starts nothing: the game goes on without its theme
   } else {
     clip->music = Mix_LoadMUS_RW(rw, 1);
     if (clip->music == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
