@@ -24,14 +24,16 @@ constexpr int kInitialChannels = 8;
 
 // Mix budget. Everything can sound at once, and the mixer simply adds the
 // voices, so the peaks are budgeted to sum to no more than full scale:
-//   effects: generated with peaks at -6 dBFS (0.5); at channel volume 64/128
-//            each peaks at 0.25, the three together at 0.75
+//   effects: generated with peaks at -6 dBFS (0.5); at channel volume 73/128
+//            each peaks at 0.285, the three together at 0.855
 //   theme:   FluidSynth's gain follows the music volume (gain = volume / 128);
 //            at fluidsynth's own default gain of 0.2 the theme peaks at 0.185,
-//            so volume 34 (gain 0.27) puts its peak at 0.25
-//   total:   1.0, so the sum never reaches the mixer's clamp.
-constexpr int kEffectVolume = 64;
-constexpr int kMusicVolume = 34;
+//            so volume 19 (gain 0.148) puts its peak at 0.137
+//   total:   0.992, so the sum never reaches the mixer's clamp.
+// The theme sits low so that a crash is heard over it: the explosion's first
+// 100 ms stand about 11 dB above the body of the theme (5 dB at equal peaks).
+constexpr int kEffectVolume = 73;
+constexpr int kMusicVolume = 19;
 
 // One opened clip. Shared between its port and the SdlAudio that opened it, so
 // that whichever goes first the mixer objects are freed exactly once and while
