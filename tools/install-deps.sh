@@ -6,16 +6,17 @@
 # With no set named, installs everything (the same as "test").
 set -euo pipefail
 
-# Building and running the game: nothing more, so that a first game is quick.
+# Building and running the game: nothing more, so that a first game is quick
+# (g++ and make rather than build-essential, whose dpkg-dev only the package needs).
 play=(
-  build-essential cmake pkg-config
+  g++ make cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev libfontconfig-dev zlib1g-dev
   timgm6mb-soundfont fonts-liberation2
 )
 # Everything else: unit tests, benchmarks, sanitizers and fuzzers, the
 # end-to-end tests in a private X server, and the package checks.
 test=(
-  libgtest-dev libbenchmark-dev
+  dpkg-dev libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils openbox wmctrl imagemagick sox
   appstream desktop-file-utils lintian
