@@ -115,7 +115,6 @@ void TLabel::SetCaption(const std::string& text) {
 }
 
 void TLabel::FitToText() {
-  if (caption_.empty()) return;
   const TextBitmap& t = Text();
   SetBounds(Left(), Top(), t.width, t.height);
 }

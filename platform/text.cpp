@@ -1,15 +1,12 @@
 #include "platform/text.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
-#include <cstring>
-#include <map>
-#include <memory>
-#include <utility>
+#include <array>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/errors.h"
+#include "platform/gif_codec.h"
+#include "platform/resources.h"
 
 namespace kv {
 
@@ -40,93 +37,80 @@ std::string cp1252_to_utf8(std::string_view text) {
 
 namespace {
 
-std::string find_font_file(bool bold) {
-  // Liberation Sans has the metrics of the old sans faces; any sans will do.
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return {};
-  const char* names[] = {"Liberation Sans", "DejaVu Sans", "sans-serif"};
-  std::string found;
-  for (const char* family : names) {
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddString(pat, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pat, &result);
-    if (match) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        found = reinterpret_cast<const char*>(file);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    if (!found.empty()) break;
-  }
-  FcConfigDestroy(config);
-  return found;
-}
+constexpr int kFirst = 0x20;    // the sheet starts at the blank
+constexpr int kMissing = 0x7F;  // its cell holds the box drawn for bytes without a glyph
 
-class Fonts {
- public:
-  ~Fonts() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
-    if (inited_) TTF_Quit();
-  }
-
-  TTF_Font* get(const FontSpec& desc) {
-    const auto key = std::make_pair(desc.height, desc.bold);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    if (!inited_) {
-      if (TTF_Init() != 0)
-        throw EPlatformError(std::string("cannot start text drawing: ") + TTF_GetError());
-      inited_ = true;
-    }
-    std::string& path = desc.bold ? bold_path_ : regular_path_;
-    if (path.empty()) path = find_font_file(desc.bold);
-    if (path.empty()) throw EPlatformError("no sans font found (install fonts-liberation2)");
-    TTF_Font* font = TTF_OpenFont(path.c_str(), desc.height);
-    if (!font) throw EPlatformError(path + ": cannot open font: " + TTF_GetError());
-    TTF_SetFontHinting(font, TTF_HINTING_MONO);
-    open_[key] = font;
-    return font;
-  }
-
- private:
-  bool inited_ = false;
-  std::string bold_path_, regular_path_;
-  std::map<std::pair<int, bool>, TTF_Font*> open_;
+struct Glyph {
+  int advance = 0;
+  std::vector<std::uint8_t> bits;  // line rows of `advance`
 };
 
-Fonts& fonts() {
-  static Fonts f;
-  return f;
+struct Face {
+  int line = 0;
+  std::array<Glyph, 256> glyphs;
+};
+
+// The sheet's cells hold the codes 0x20 to 0xFF, 16 to a row; under each cell
+// a row whose red run from the left gives the advance. The decoded sheet is
+// dropped once its glyphs are cut out.
+Face read_face(int line) {
+  const std::string name = "font" + std::to_string(line);
+  const GifPicture sheet = decode_gif(embedded_file(name), name);
+  const RgbaImage& img = sheet.frames.front().image;
+  constexpr std::uint32_t kInk = 0xFFFFFFFF, kAdvance = 0xFFFF0000;
+  const int cell_w = img.width / 16, cell_h = img.height / 14;
+  if (img.width % 16 != 0 || img.height % 14 != 0 || cell_h != line + 1)
+    throw EPlatformError(name + ": not a glyph sheet of " + std::to_string(line) + "-pixel lines");
+  Face face;
+  face.line = line;
+  for (int code = kFirst; code < 256; ++code) {
+    const int ox = (code - kFirst) % 16 * cell_w, oy = (code - kFirst) / 16 * cell_h;
+    Glyph& g = face.glyphs[code];
+    while (g.advance < cell_w && img.at(ox + g.advance, oy + line) == kAdvance) ++g.advance;
+    g.bits.resize(static_cast<std::size_t>(g.advance) * line);
+    for (int y = 0; y < line; ++y)
+      for (int x = 0; x < g.advance; ++x)
+        g.bits[static_cast<std::size_t>(y) * g.advance + x] = img.at(ox + x, oy + y) == kInk;
+  }
+  if (face.glyphs[' '].advance == 0) throw EPlatformError(name + ": the blank has no width");
+  for (int code = 0; code < kFirst; ++code) face.glyphs[code] = face.glyphs[kMissing];
+  return face;
+}
+
+const Face& face_for(int line) {
+  static std::array<std::optional<Face>, 3> faces;
+  const std::size_t slot = line == 13 ? 0 : line == 16 ? 1 : 2;
+  if (!faces[slot]) faces[slot] = read_face(line);
+  return *faces[slot];
 }
 
 }  // namespace
 
+int line_height_for(int em_height) {
+  // Like the old bitmap faces, a request takes the largest size that is not
+  // larger than asked for, and the smallest when all are.
+  const int em = std::abs(em_height);
+  if (em >= 32) return 37;
+  if (em >= 13) return 16;
+  return 13;
+}
+
 TextBitmap render_text(std::string_view cp1252, const FontSpec& desc) {
-  TTF_Font* font = fonts().get(desc);
+  const Face& face = face_for(line_height_for(desc.height));
+  const std::string_view text = cp1252.empty() ? std::string_view(" ") : cp1252;
   TextBitmap out;
-  out.height = TTF_FontHeight(font);
-  if (cp1252.empty()) return out;
-  const std::string utf8 = cp1252_to_utf8(cp1252);
-  SDL_Color ink{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderUTF8_Solid(font, utf8.c_str(), ink);
-  if (!s) throw EPlatformError(std::string("cannot draw text: ") + TTF_GetError());
-  // Solid rendering gives 8-bit pixels: index 0 is the background.
-  out.width = s->w;
-  out.height = s->h;
-  out.bits.resize(static_cast<std::size_t>(s->w) * s->h);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(
-        out.bits.data() + static_cast<std::size_t>(y) * s->w,
-        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
-        static_cast<std::size_t>(s->w));
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  out.height = face.line;
+  for (const char ch : text) out.width += face.glyphs[static_cast<unsigned char>(ch)].advance;
+  out.bits.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+  int x0 = 0;
+  for (const char ch : text) {
+    const Glyph& g = face.glyphs[static_cast<unsigned char>(ch)];
+    for (int y = 0; y < face.line; ++y)
+      for (int x = 0; x < g.advance; ++x)
+        out.bits[static_cast<std::size_t>(y) * out.width + x0 + x] =
+            g.bits[static_cast<std::size_t>(y) * g.advance + x];
+    x0 += g.advance;
+  }
   return out;
 }
 

@@ -1,5 +1,5 @@
-// Label text: Windows-1252 captions drawn with a bold sans font that fontconfig
-// finds, without anti-aliasing, like the bitmap fonts of the old desktop.
+// Label text: Windows-1252 captions set in the game's own bitmap face, bold and
+// without anti-aliasing, read from the glyph sheets built into the program.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,13 @@ struct TextBitmap {
   std::vector<std::uint8_t> bits;  // non-zero is ink
 };
 
-// Renders a caption; an empty caption gives a bitmap of zero width and the
-// font's line height. Throws EPlatformError when no font can be found.
+// The face drawn for an em height: one per line height the forms use. The
+// face is bold only; a request for regular weight gets it too.
+int line_height_for(int em_height);
+
+// Renders a caption one line high. An empty caption is measured as one blank,
+// as the old desktop measured it, so an auto-sized label with no text keeps a
+// sliver one line high. Throws EPlatformError if a glyph sheet is damaged.
 TextBitmap render_text(std::string_view cp1252, const FontSpec& font);
 
 }  // namespace kv

@@ -14,7 +14,7 @@ const ComponentDef kComponents[] = {
     lime_label("Label2", {46, 48, 64, 16}, "PUNTOS"),
     lime_label("Label3", {56, 64, 9, 16}, "0"),
     image("Image2", {248, 56, 400, 300}, "title", Fit::AutoSize),
-    lime_label("Label5", {400, 408, 151, 16}, "mirtoska@example.com"),
+    lime_label("Label5", {400, 408, 151, 16}, "mirtos@example.com"),
     lime_label("Label6", {486, 328, 25, 16}, "1.0.", FontDef{-13, true, 8454143}),
     lime_label("Label7", {486, 48, 135, 16}, "NIVEL DE CARNET"),
     lime_label("Label8", {502, 72, 112, 13}, "NIVEL DE CARNET", FontDef{-12, true, clLime}),

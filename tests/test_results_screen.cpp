@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "platform/resources.h"
 
 using namespace kv;
 
@@ -18,6 +19,39 @@ class Results : public ::testing::Test {
   }
   Game game{true};
 };
+
+TEST_F(Results, AnEmptyRankShrinksToASliverAndLeavesTheTitleWhole) {
+  TForm2& r = *game.form2();
+  ASSERT_EQ(r.Label8->Caption(), "");  // the game ended before the first rank
+  const Rect b = r.Label8->BoundsRect();
+  EXPECT_EQ(b.right - b.left, 5);
+  EXPECT_EQ(b.bottom - b.top, 13);
+  // Right of the sliver, every pixel of the title picture is on the screen.
+  const RgbaImage& title = embedded_picture("title")->frames.front().image;
+  int shown = 0;
+  for (int y = 72; y < 86; ++y)
+    for (int x = b.right; x < 614; ++x) {
+      const std::uint32_t p = title.at(x - 248, y - 56);
+      if ((p >> 24) == 0) continue;
+      EXPECT_EQ(r.GetSurface().at(x, y) & 0xFFFFFF, p & 0xFFFFFF) << x << "," << y;
+      ++shown;
+    }
+  EXPECT_GT(shown, 100);
+}
+
+// The large pictures show whole things: art that runs into a border ends in a
+// straight cut edge on the screen.
+TEST(FormPictures, LargeArtworkStaysInsideItsFrame) {
+  for (const char* name : {"title", "pilot", "planet1", "planet2"}) {
+    const RgbaImage& p = embedded_picture(name)->frames.front().image;
+    int on_border = 0;
+    for (int x = 0; x < p.width; ++x)
+      on_border += (p.at(x, 0) >> 24) != 0 || (p.at(x, p.height - 1) >> 24) != 0;
+    for (int y = 0; y < p.height; ++y)
+      on_border += (p.at(0, y) >> 24) != 0 || (p.at(p.width - 1, y) >> 24) != 0;
+    EXPECT_EQ(on_border, 0) << name;
+  }
+}
 
 TEST_F(Results, ShowsGameOverThePointsAndTheFixedWindow) {
   TForm2& r = *game.form2();

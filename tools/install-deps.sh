@@ -10,8 +10,8 @@ set -euo pipefail
 # (g++ and make rather than build-essential, whose dpkg-dev only the package needs).
 play=(
   g++ make cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libgif-dev libfontconfig-dev zlib1g-dev
-  timgm6mb-soundfont fonts-liberation2
+  libsdl2-dev libsdl2-mixer-dev libgif-dev zlib1g-dev
+  timgm6mb-soundfont
 )
 # Everything else: unit tests, benchmarks, sanitizers and fuzzers, the
 # end-to-end tests in a private X server, and the package checks.

@@ -129,14 +129,17 @@ struct SdlBackend::Impl {
 
 void SdlBackend::Impl::translate(const SDL_Event& e) {
   if (dialog) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
+        e.window.windowID == dialog->id()) {
+      // The error window counts as any other window: the form it took the
+      // focus from is inactive, and its activation runs when it gets it back.
+      if (focus_lost) pending.push_back({InputEvent::Kind::Deactivate, focus_lost, 0});
+      focus_lost = nullptr;
+      return;
+    }
     bool closed = false;
     if (dialog->handle(e, closed)) {
       if (closed) dialog.reset();
-      return;
-    }
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
-        e.window.windowID == dialog->id()) {
-      focus_lost = nullptr;  // still within the program
       return;
     }
   }
@@ -160,8 +163,8 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
           w->present_all();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // Told only once focus lands outside the program: our own error
-          // dialog taking it does not make the form inactive.
+          // The form is told when the focus lands again: on the error
+          // window, or here when it comes back from another program.
           focus_lost = w;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

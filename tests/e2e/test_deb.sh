@@ -22,11 +22,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
 
 # One relation a line, version constraints dropped, so that each must be
-# there as a whole; the font may come from either package.
+# there as a whole.
 field Depends | tr ',' '\n' | sed 's/([^)]*)//g; s/^ *//; s/ *$//; s/  */ /g' >"$E2E_TMP/depends.txt"
-for dep in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libgif7 libfontconfig1 zlib1g \
-  timgm6mb-soundfont "fonts-liberation2 | fonts-dejavu-core"; do
+for dep in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libgif7 zlib1g timgm6mb-soundfont; do
   grep -qxF "$dep" "$E2E_TMP/depends.txt" || fail "Depends lacks '$dep': $(field Depends)"
+done
+# The labels' face is built in: no text-drawing library or font package.
+for dep in libsdl2-ttf-2.0-0 libfontconfig1 libfreetype6 fonts-liberation2 fonts-dejavu-core; do
+  if grep -q "^$dep\b" "$E2E_TMP/depends.txt"; then fail "Depends still has '$dep': $(field Depends)"; fi
 done
 
 # Exactly these files: nothing from the build tree, the tools or formdata.

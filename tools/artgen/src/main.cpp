@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gif_writer.h"
+#include "label_font.h"
 #include "png_writer.h"
 #include "sprites.h"
 
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
       {"formdata/title.gif", kClear, art::title},
       {"formdata/pilot.gif", kClear, art::pilot},
       {"formdata/icon.gif", Background::kOpaque, [] { return art::icon(32); }},
+      {"formdata/font13.gif", kClear, [] { return art::label_font_sheet(13); }},
+      {"formdata/font16.gif", kClear, [] { return art::label_font_sheet(16); }},
+      {"formdata/font37.gif", kClear, [] { return art::label_font_sheet(37); }},
   };
 
   try {

@@ -68,7 +68,9 @@ Canvas lettering(int width, int height) {
 
 Canvas title() {
   Canvas c(400, 300);
-  c.draw(red_planet(240, 240, 118.0f), 196, 118);
+  // Whole inside the picture, clear of its borders: a planet cut by the
+  // frame reads as a mistake.
+  c.draw(red_planet(190, 190, 92.0f), 200, 106);
   c.draw(fighter(4), 46, 164);
   c.draw(lettering(400, 120), 0, 0);
   return c;
