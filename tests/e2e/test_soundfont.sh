@@ -40,15 +40,14 @@ hollow)
   ;;
 debug)
   [ -f /usr/share/sounds/sf2/TimGM6mb.sf2 ] || { echo "SKIP: TimGM6mb is not installed" >&2; exit 77; }
-  game=()
+  game=("$KORVALEN")
   env+=(KORVALEN_DEBUG=1)
   ;;
 *) fail "unknown case '$case'" ;;
 esac
 
 wrapper="$E2E_TMP/game.sh"
-printf '#!/bin/sh\nexec %s "%s" "$@"\n' "${game[*]:-}" "$KORVALEN" >"$wrapper"
-[ ${#game[@]} -eq 0 ] && printf '#!/bin/sh\nexec "%s" "$@"\n' "$KORVALEN" >"$wrapper"
+printf '#!/bin/sh\nexec %s "$@"\n' "${game[*]}" >"$wrapper"
 chmod +x "$wrapper"
 
 start_x
