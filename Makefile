@@ -7,13 +7,18 @@ JOBS ?= 2
 all: build
 
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh test
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=ON -DKORVALEN_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-play: build
+# Only what the game needs, so that a first game comes quickly; the tests'
+# packages and targets are left to `make test`. The build tree is the same one.
+play:
+	@bash tools/install-deps.sh play
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target korvalen
 	cd assets && ../$(BUILD)/korvalen
 
 test: build

@@ -15,16 +15,11 @@
 #if KORVALEN_SYNTH_MUSIC
 #include "platform/sdl/synth_music.h"
 #endif
+#include "platform/sdl/soundfont.h"
 
 namespace kv {
 
 namespace {
-
-// Named outright rather than left to SDL_SOUNDFONTS or the distribution's
-// default-GM link: the theme was balanced against this font, and installing
-// another soundfont package must not change how it sounds. Debian's SDL_mixer
-// only picks the font up if it is set before the device is opened.
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // The effects are recorded at 22050 Hz, and the theme rendered by FluidSynth
 // with TimGM6mb holds under -38 dB of its energy above 11 kHz: mixing at 22050
@@ -35,16 +30,18 @@ constexpr int kInitialChannels = 8;
 
 // Mix budget. Everything can sound at once, and the mixer simply adds the
 // voices, so the peaks are budgeted to sum to no more than full scale:
-//   effects: generated with peaks at -6 dBFS (0.5); at channel volume 64/128
-//            each peaks at 0.25, the three together at 0.75
-//   theme:   FluidSynth's gain follows the music volume (gain = volume / 128);
+//   effects: generated with peaks at -6 dBFS (0.5); at channel volume 71/128
+//            each peaks at 0.277, the three together at 0.832
+//   theme:   FluidSynth's gain follows the music volume (gain = volume * 1.2 / 128);
 //            at fluidsynth's own default gain of 0.2 the theme peaks at 0.185,
-//            so volume 34 (gain 0.27) puts its peak at 0.25
-//   total:   1.0, so the sum never reaches the mixer's clamp.
-constexpr int kEffectVolume = 64;
-constexpr int kMusicVolume = 34;
-// SDL_mixer 2.6 sets the synthesizer's gain to volume * 1.2 / 128 (0.319 at
-// 34; measured: the disk-audio recordings of both routes agree). The stock
+//            so volume 19 (gain 0.178) puts its peak at about 0.165
+//   total:   0.997, so the sum never reaches the mixer's clamp.
+// The theme sits low so that a crash is heard over it: the explosion's first
+// 100 ms stand about 11 dB above the body of the theme (5 dB at equal peaks).
+constexpr int kEffectVolume = 71;
+constexpr int kMusicVolume = 19;
+// SDL_mixer 2.6 sets the synthesizer's gain to volume * 1.2 / 128 (measured:
+// the disk-audio recordings of both routes agree). The stock
 // theme is rendered at gain 0.6 (cmake/theme.cmake) and the mixer scales a
 // decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
 constexpr int kRenderedMusicVolume = 2 * kMusicVolume;
@@ -168,6 +165,25 @@ SDL_AudioDeviceID mixer_device() {
   return 0;
 }
 
+// The soundfont is looked for only when a theme needs the synthesizer (a
+// player's own Tema.mid, or a missing rendering), and only once. Without a
+// usable one SDL_mixer would fall back to Timidity and fail on its
+// configuration, so the theme is left silent instead.
+const std::string& theme_soundfont() {
+  static const std::string found = [] {
+    const SoundFontSearch search = find_soundfont(std::getenv("SDL_SOUNDFONTS"));
+    if (search.found.empty()) {
+      std::fprintf(stderr, "%s\n", no_soundfont_message(search).c_str());
+    } else {
+      Mix_SetSoundFonts(search.found.c_str());
+      if (std::getenv("KORVALEN_DEBUG") != nullptr)
+        std::fprintf(stderr, "korvalen: debug: theme soundfont %s\n", search.found.c_str());
+    }
+    return search.found;
+  }();
+  return found;
+}
+
 }  // namespace
 
 struct SdlAudio::Impl {
@@ -194,7 +210,6 @@ struct SdlAudio::Impl {
 
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   Mix_Init(MIX_INIT_MID);
-  Mix_SetSoundFonts(kSoundFont);
   if (!open_device()) {
     // Typically a machine with no sound card or server: SDL settles on ALSA
     // and fails. The game is still playable, so carry on with the dummy device.
@@ -293,13 +308,15 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
                      clip->music != nullptr ? ("from " + rendered_path_for(name)).c_str()
                                             : "through FluidSynth");
     }
+    // Without a soundfont the port starts nothing: the game goes on without its theme.
+    const bool synthesize = clip->music == nullptr && !theme_soundfont().empty();
 #if KORVALEN_SYNTH_MUSIC
-    if (clip->music == nullptr && impl_->stereo16)
-      clip->synth = std::make_unique<SynthMusic>(file.bytes, kSoundFont,
+    if (synthesize && impl_->stereo16)
+      clip->synth = std::make_unique<SynthMusic>(file.bytes, theme_soundfont(),
                                                  synth_settings(impl_->frequency), name);
-    if (clip->music == nullptr && !clip->synth) {
+    if (synthesize && !clip->synth) {
 #else
-    if (clip->music == nullptr) {
+    if (synthesize) {
 #endif
       clip->bytes = file.bytes;
       clip->music.reset(load_music(clip->bytes));

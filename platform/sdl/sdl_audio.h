@@ -13,7 +13,8 @@ namespace kv {
 class SdlAudio {
  public:
   // Opens the audio device. Names the General MIDI soundfont before the device
-  // is opened. With no audio device at all, falls back to SDL's dummy driver
+  // is opened; with none usable, says so once on standard error and the theme
+  // stays silent. With no audio device at all, falls back to SDL's dummy driver
   // and says so once on standard error; the game then runs silently.
   SdlAudio();
   ~SdlAudio();

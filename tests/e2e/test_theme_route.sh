@@ -49,6 +49,7 @@ level=$(sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0
     END { for (i = 1; i < k; i++) for (j = i; j > 0 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
           printf "%.2f\n", k ? 20 * log(r[int(k / 2)]) / log(10) : -99 }')
 note "theme level $level dB"
-# Both routes measured -34.2 dB on the shipped theme.
-awk -v l="$level" 'BEGIN { exit !(l > -35.7 && l < -32.7) }' || fail "the theme plays at $level dB"
+# Both routes measured -39.5 dB on the shipped theme (music volume 19, low
+# enough that the explosion stands 10 dB above it).
+awk -v l="$level" 'BEGIN { exit !(l > -41.0 && l < -38.0) }' || fail "the theme plays at $level dB"
 note "ok"
