@@ -40,7 +40,7 @@ std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
       return bad_usage("option '--play-demo': cannot read '" + *o.play_demo +
                        "': " + std::strerror(errno));
     try {
-      demo.script = sim::parse_script(in);
+      demo.script = sim::parse_script(in).events;
     } catch (const sim::ScriptError& e) {
       std::cerr << kProgram << ": " << *o.play_demo << ": " << e.what() << '\n';
       return 2;

@@ -91,7 +91,7 @@ TEST(Demo, RecordedLateLoopReplaysToTheSameEnd) {
     }
     std::istringstream in(demo.str());
     Game replay;
-    for (const sim::ScriptEvent& ev : sim::parse_script(in)) replay.key(ev.ms, ev.key);
+    for (const sim::ScriptEvent& ev : sim::parse_script(in).events) replay.key(ev.ms, ev.key);
     replay.run_to(end / 1000);
     EXPECT_EQ(ending_of(replay.project), live) << demo.str();
   }
@@ -120,7 +120,7 @@ TEST(Demo, PlaysScriptAtItsInstantsAndIgnoresTheKeyboard) {
   desk.press(130'000, {InputEvent::Kind::Key, nullptr, kDown});  // the player's own key
   desk.press(400'000, {InputEvent::Kind::Close, nullptr, 0});
   std::istringstream script("12 left\n12 up\n100 activate\n");
-  kv::DemoBackend play(desk, nullptr, sim::parse_script(script));
+  kv::DemoBackend play(desk, nullptr, sim::parse_script(script).events);
   std::vector<std::pair<Micros, InputEvent::Kind>> got;
   for (int i = 0; i < 50 && got.size() < 5; ++i) {
     play.wait_until(1'000'000);

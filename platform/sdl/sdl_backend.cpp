@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/keys.h"
 #include "platform/scaling.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
@@ -22,16 +25,32 @@ namespace kv {
 
 namespace {
 
+// Closing the terminal sends SIGHUP. It closes the game as SIGTERM does, which
+// SDL turns into a quit that the loop answers with an orderly close; kill()
+// is one of the few calls a signal handler may make.
+void hang_up_as_terminate(int) {
+  ::kill(::getpid(), SIGTERM);
+}
+
+void close_on_hang_up() {
+  struct sigaction old {};
+  if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;  // nohup
+  struct sigaction sa {};
+  sa.sa_handler = hang_up_as_terminate;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGHUP, &sa, nullptr);
+}
+
 int virtual_key(SDL_Keycode k) {
   switch (k) {
     case SDLK_LEFT:
-      return 37;
+      return VK_LEFT;
     case SDLK_UP:
-      return 38;
+      return VK_UP;
     case SDLK_RIGHT:
-      return 39;
+      return VK_RIGHT;
     case SDLK_DOWN:
-      return 40;
+      return VK_DOWN;
     case SDLK_BACKSPACE:
       return 8;
     case SDLK_TAB:
@@ -234,7 +253,7 @@ SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
     SDL_Quit();
     throw EPlatformError(display_named ? "cannot open the display: " + why : kNoDisplay);
   }
-
+  close_on_hang_up();
   // Audio hot-plug events come from SDL's own threads and wake the waiting
   // loop through a message to a window that may be gone by then, which Xlib
   // punishes by ending the process. The game has no use for them.

@@ -10,26 +10,20 @@ SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags, WindowLook look
   Uint32 flags = SDL_WINDOW_HIDDEN | extra_flags;
   if (look.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (look.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  win_ = SDL_CreateWindow(desc.caption.c_str(), pos, pos, desc.client_width * k,
-                          desc.client_height * k, flags);
+  win_.reset(SDL_CreateWindow(desc.caption.c_str(), pos, pos, desc.client_width * k,
+                              desc.client_height * k, flags));
   if (!win_) throw EPlatformError(std::string("cannot create a window: ") + SDL_GetError());
-  if (look.resizable) SDL_SetWindowMinimumSize(win_, desc.client_width, desc.client_height);
-  presenter_ = std::make_unique<SdlPresenter>(win_, desc.client_width, desc.client_height);
+  if (look.resizable) SDL_SetWindowMinimumSize(win_.get(), desc.client_width, desc.client_height);
+  presenter_ = std::make_unique<SdlPresenter>(win_.get(), desc.client_width, desc.client_height);
   if (desc.icon) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+    const SurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(desc.icon->pixels.data()), desc.icon->width, desc.icon->height,
-        32, desc.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (icon) {
-      SDL_SetWindowIcon(win_, icon);
-      SDL_FreeSurface(icon);
-    }
+        32, desc.icon->width * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (icon) SDL_SetWindowIcon(win_.get(), icon.get());
   }
 }
 
-SdlWindow::~SdlWindow() {
-  presenter_.reset();  // its renderer goes before the window
-  SDL_DestroyWindow(win_);
-}
+SdlWindow::~SdlWindow() = default;
 
 Surface SdlWindow::surface() {
   return presenter_->surface();
@@ -48,19 +42,19 @@ void SdlWindow::resized() {
 }
 
 bool SdlWindow::toggle_fullscreen() {
-  const bool on = !(SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN);
-  SDL_SetWindowFullscreen(win_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const bool on = !(SDL_GetWindowFlags(win_.get()) & SDL_WINDOW_FULLSCREEN);
+  SDL_SetWindowFullscreen(win_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   return on;
 }
 
 void SdlWindow::show() {
-  SDL_ShowWindow(win_);
-  SDL_RaiseWindow(win_);
+  SDL_ShowWindow(win_.get());
+  SDL_RaiseWindow(win_.get());
   present_all();
 }
 
 void SdlWindow::hide() {
-  SDL_HideWindow(win_);
+  SDL_HideWindow(win_.get());
 }
 
 }  // namespace kv

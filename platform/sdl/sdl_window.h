@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_presenter.h"
 
 namespace kv {
@@ -34,12 +35,12 @@ class SdlWindow : public WindowPort {
   // Desktop-sized fullscreen on or off; returns whether it is now on.
   bool toggle_fullscreen();
 
-  SDL_Window* sdl() const { return win_; }
-  Uint32 id() const { return SDL_GetWindowID(win_); }
+  SDL_Window* sdl() const { return win_.get(); }
+  Uint32 id() const { return SDL_GetWindowID(win_.get()); }
 
  private:
-  SDL_Window* win_ = nullptr;
-  std::unique_ptr<SdlPresenter> presenter_;
+  WindowPtr win_;
+  std::unique_ptr<SdlPresenter> presenter_;  // declared after the window: goes first
 };
 
 }  // namespace kv
