@@ -185,7 +185,8 @@ await_window() {
 
 # ---- Pixels
 
-shot() { import -silent -window "$1" "png:$2" 2>/dev/null; }
+# A window going away while it is read can leave import waiting for ever.
+shot() { timeout 20 import -silent -window "$1" "png:$2" 2>/dev/null; }
 
 # Prints a pixel as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }

@@ -55,7 +55,7 @@ awk '!/^#/ && $1 <= 20000' "$(dirname "$0")/../../bench/scripts/survive-109s.txt
 end=$(sim_end "$E2E_TMP/long.txt")
 t=$(end_ms "$end")
 [ -n "$t" ] || fail "the long demo does not end on the results screen: $end"
-echo "$((t + 1500)) close" >>"$E2E_TMP/long.txt"
+echo "$((t + 8000)) close" >>"$E2E_TMP/long.txt"
 sim_results "$E2E_TMP/long.txt" $((t + 200)) "$E2E_TMP/long-sim.png"
 for run in 1 2; do
   GAME_ARGS=(--play-demo "$E2E_TMP/long.txt")
