@@ -44,6 +44,7 @@ web: web-deps
 
 test-web: web build
 	./tests/web/sim_replays.sh $(WEB_BUILD)/korvalen-sim.js $(BUILD)/korvalen-sim
+	./tests/web/page_tests.sh $(WEB_BUILD) $(BUILD)/korvalen-sim
 
 serve-web: web
 	@echo "Korvalen on http://127.0.0.1:$(WEB_PORT)/"

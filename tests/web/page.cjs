@@ -1,0 +1,109 @@
+// The page in a real browser: it loads cleanly, the canvas shows what the
+// headless back-end paints, the arrows steer the ship, and the results
+// screen takes the canvas over at its own size.
+// usage: node page.cjs URL CHROMIUM TMPDIR (TMPDIR holds start.png)
+const fs = require('fs');
+const { chromium } = require('playwright-core');
+
+const [url, executablePath, tmp] = process.argv.slice(2);
+let failed = false;
+function check(what, ok, detail) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what + (ok || detail === undefined ? '' : ': ' + detail));
+  if (!ok) failed = true;
+}
+
+// Pixels of the canvas, and of a PNG drawn the same size, as RGBA arrays.
+const canvasPixels = page => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+});
+const pngPixels = (page, file) => page.evaluate(async src => {
+  const img = new Image();
+  img.src = src;
+  await img.decode();
+  const c = document.createElement('canvas');
+  c.width = img.width;
+  c.height = img.height;
+  const ctx = c.getContext('2d');
+  ctx.drawImage(img, 0, 0);
+  return Array.from(ctx.getImageData(0, 0, c.width, c.height).data);
+}, 'data:image/png;base64,' + fs.readFileSync(file).toString('base64'));
+
+// The ship's middle column: in its rows near the bottom of the field, the
+// widest run of columns with many lit pixels (a star lights one, the meteor
+// is narrower).
+const shipX = page => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 400, c.width, 68).data;
+  let best = { from: 0, width: 0 }, from = -1;
+  for (let x = 90; x <= c.width; x++) {
+    let lit = 0;
+    for (let y = 0; x < c.width && y < 68; y++) {
+      const i = (y * c.width + x) * 4;
+      if (d[i] + d[i + 1] + d[i + 2] > 300) lit++;
+    }
+    if (lit >= 6 && from < 0) from = x;
+    if (lit < 6 && from >= 0) {
+      if (x - from > best.width) best = { from, width: x - from };
+      from = -1;
+    }
+  }
+  return best.width ? best.from + best.width / 2 : -1;
+});
+
+async function fresh(browser, errors) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', e => errors.push(String(e)));
+  const t0 = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('screen').width > 1);
+  console.log(`     first frame after ${Date.now() - t0} ms`);
+  return page;
+}
+
+(async () => {
+  const browser = await chromium.launch({ executablePath, args: ['--no-sandbox'] });
+  const errors = [];
+  try {
+    let page = await fresh(browser, errors);
+    const size = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height].join('x'));
+    check('before the start the canvas is the field, 674x488', size === '674x488', size);
+    check('the caption is the title', (await page.title()) === 'KORVALEN BY MIRTOSKA SOFTWARE',
+          await page.title());
+    const want = await pngPixels(page, tmp + '/start.png');
+    const got = await canvasPixels(page);
+    let diff = 0;
+    for (let i = 0; i < want.length; i++) if (want[i] !== got[i]) diff++;
+    check('the canvas is the headless frame, pixel for pixel', want.length === got.length && diff === 0,
+          `${diff} of ${want.length} bytes differ`);
+
+    await page.click('#screen');
+    await page.waitForTimeout(200);
+    const x0 = await shipX(page);
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForTimeout(800);
+    const x1 = await shipX(page);
+    await page.keyboard.press('ArrowRight');
+    await page.waitForTimeout(1200);
+    const x2 = await shipX(page);
+    check('ArrowLeft steers the ship left', x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
+    check('ArrowRight steers it right', x2 > x1 + 5, `${x1} -> ${x2}`);
+    check('the arrows do not scroll the page', (await page.evaluate(() => scrollY)) === 0);
+    await page.close();
+
+    // Left alone, the meteor ends the game within seconds.
+    page = await fresh(browser, errors);
+    await page.keyboard.press('Space');
+    const results = await page.waitForFunction(() => {
+      const c = document.getElementById('screen');
+      return c.width === 677 && c.height === 453;
+    }, null, { timeout: 20000 }).then(() => true, () => false);
+    check('the results screen makes the canvas 677x453', results);
+    await page.close();
+    check('no console error', errors.length === 0, errors.join(' | '));
+  } finally {
+    await browser.close();
+  }
+  process.exit(failed ? 1 : 0);
+})().catch(e => { console.error(e); process.exit(1); });
