@@ -1,23 +1,84 @@
 // Korvalen in a browser tab. main() builds the game and returns; from then on
-// the page's events and one timer drive it.
+// the page's events and one timer drive it. With ?demo=FILE the page plays a
+// korvalen-sim script and prints the simulator's lines on the console.
 #include <exception>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "app/project1.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_page.h"
 #include "playfield/unit1.h"
+#include "tools/sim/script.h"
+#include "tools/sim/tracer.h"
 
 namespace {
 
 // The game outlives main(): the runtime stays up for the page's callbacks.
 std::unique_ptr<kv::WebBackend> backend;
 std::unique_ptr<Project1> project;
+std::unique_ptr<sim::Tracer> tracer;
+
+void instant() {
+  kv::TApplication& app = project->Application;
+  app.ProcessInstant();
+  if (!tracer || tracer->ended) return;
+  if (app.Terminated())
+    tracer->end(app.Now() / 1000, "closed");
+  else if (tracer->handed_over)
+    tracer->end(app.Now() / 1000, "results");
+}
 
 void start() {
   kv::TApplication& app = project->Application;
   app.Start();
-  backend->drive([&app] { app.ProcessInstant(); },
-                 [&app] { return app.Terminated() ? kv::kNever : app.NextDue(); });
+  backend->drive(instant, [&app] { return app.Terminated() ? kv::kNever : app.NextDue(); });
+}
+
+// The page's loader puts the script named by ?demo= here before main().
+constexpr const char* kDemoFile = "/demo.script";
+
+// Hands the demo's input to the back-end at the instants korvalen-sim would.
+// False when there is no demo or it is unreadable (said in the page).
+bool load_demo(bool& trace) {
+  std::ifstream in(kDemoFile);
+  if (!in) return false;
+  const std::string name = kv::page::query("demo");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string first;
+  std::getline(text, first);
+  trace = first.rfind("#!args", 0) == 0 && first.find("--trace") != std::string::npos;
+  text.clear();
+  text.seekg(0);
+  std::vector<sim::ScriptEvent> events;
+  try {
+    events = sim::parse_script(text);
+  } catch (const sim::ScriptError& e) {
+    backend->show_fatal(name + ": " + e.what());
+    return false;
+  }
+  using K = kv::InputEvent::Kind;
+  std::deque<std::pair<kv::Micros, kv::InputEvent>> script;
+  for (const sim::ScriptEvent& ev : events) {
+    const kv::Micros at = ev.ms * 1000;
+    switch (ev.kind) {
+      case sim::ScriptEvent::Kind::Key:
+        script.push_back({at, {K::Key, nullptr, ev.key}});
+        break;
+      case sim::ScriptEvent::Kind::Activate:
+        script.push_back({at, {K::Deactivate, nullptr, 0}});
+        script.push_back({at, {K::Activate, nullptr, 0}});
+        break;
+      case sim::ScriptEvent::Kind::Close:
+        script.push_back({at, {K::Close, nullptr, 0}});
+        break;
+    }
+  }
+  backend->play_script(std::move(script));
+  return true;
 }
 
 }  // namespace
@@ -30,6 +91,13 @@ int main() {
   } catch (const std::exception& e) {
     backend->show_fatal(e.what());
     return 1;
+  }
+  bool trace = false;
+  if (load_demo(trace)) {
+    tracer = std::make_unique<sim::Tracer>(*project, trace);
+    project->Application.SetObserver(tracer.get());
+    start();
+    return 0;
   }
   // The field shows at once, still; the clock and the theme wait for a
   // gesture, since the browser lets no sound out before one.

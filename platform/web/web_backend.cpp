@@ -77,6 +77,7 @@ WebBackend::~WebBackend() {
 }
 
 Micros WebBackend::now() {
+  if (scripted_) return logical_;
   return std::llround((emscripten_get_now() - origin_ms_) * 1000.0);
 }
 
@@ -115,7 +116,15 @@ void WebBackend::preview(WindowPort* window) {
   current_->put_all();
 }
 
+void WebBackend::play_script(std::deque<std::pair<Micros, InputEvent>> script) {
+  scripted_ = true;
+  script_ = std::move(script);
+  start_ = nullptr;
+  origin_ms_ = emscripten_get_now();
+}
+
 void WebBackend::key(int virtual_key) {
+  if (scripted_) return;
   if (start_) {
     gesture();
     return;
@@ -153,16 +162,26 @@ void WebBackend::arm() {
   if (timer_) emscripten_clear_timeout(timer_);
   timer_ = 0;
   if (!next_due_) return;
-  const Micros due = next_due_();
+  Micros due = next_due_();
+  if (scripted_ && !script_.empty()) due = std::min(due, script_.front().first);
   if (due == kNever) return;
+  target_ = due;
   // Browser timers count whole milliseconds and never fire early.
-  const double ms = std::max<double>(0, std::ceil(static_cast<double>(due - now()) / 1000.0));
+  const double late_ms = emscripten_get_now() - origin_ms_ - static_cast<double>(due) / 1000.0;
+  const double ms = std::max(0.0, std::ceil(-late_ms));
   timer_ = emscripten_set_timeout(on_timer, ms, this);
 }
 
 void WebBackend::on_timer(void* self) {
   auto* b = static_cast<WebBackend*>(self);
   b->timer_ = 0;
+  if (b->scripted_) {
+    b->logical_ = std::max(b->logical_, b->target_);
+    while (!b->script_.empty() && b->script_.front().first <= b->logical_) {
+      b->input_.push_back(b->script_.front().second);
+      b->script_.pop_front();
+    }
+  }
   b->wake();
 }
 

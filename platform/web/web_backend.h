@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -40,6 +41,10 @@ class WebBackend : public Backend {
   // Puts a window on the canvas before its form is shown.
   void preview(WindowPort* window);
 
+  // Plays timed input instead of the player's, on a clock that stops at every
+  // instant the headless one would, paced by the real one; no gesture needed.
+  void play_script(std::deque<std::pair<Micros, InputEvent>> script);
+
   // From the page's event handlers.
   void key(int virtual_key);
   void gesture();
@@ -56,6 +61,10 @@ class WebBackend : public Backend {
   static void on_timer(void* self);
 
   double origin_ms_;
+  bool scripted_ = false;
+  std::deque<std::pair<Micros, InputEvent>> script_;
+  Micros logical_ = 0;  // the scripted clock
+  Micros target_ = 0;   // the instant the armed timer stands for
   std::deque<InputEvent> input_;
   std::vector<WebWindow*> windows_;  // shown ones, the latest last
   WebWindow* current_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 // clang-format off
 EM_JS(void, kv_show_window, (int w, int h, const char* caption), {
   const c = Module.canvas;
@@ -78,6 +80,14 @@ EM_JS(void, kv_play_sound, (int id), {
   Module.audio.play(id);
 });
 
+EM_JS(char*, kv_query, (const char* name), {
+  const v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+  const n = lengthBytesUTF8(v) + 1;
+  const out = _malloc(n);
+  stringToUTF8(v, out, n);
+  return out;
+});
+
 EM_JS(void, kv_resume_audio, (), {
   if (Module.audio) Module.audio.ctx.resume();
 });
@@ -103,6 +113,13 @@ int load_sound(std::span<const std::uint8_t> bytes, const std::string& name) {
 
 void play_sound(int id) {
   kv_play_sound(id);
+}
+
+std::string query(const std::string& name) {
+  char* v = kv_query(name.c_str());
+  std::string out(v);
+  std::free(v);
+  return out;
 }
 
 void resume_audio() {

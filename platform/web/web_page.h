@@ -17,6 +17,8 @@ void show_error(const std::string& text, bool fatal);
 // Hands a clip's bytes to the audio context to decode; returns its number.
 int load_sound(std::span<const std::uint8_t> bytes, const std::string& name);
 void play_sound(int id);
+// A parameter of the page's address ("" when absent).
+std::string query(const std::string& name);
 // Lets sound out: browsers keep the audio context shut until a gesture.
 void resume_audio();
 

@@ -1,11 +1,13 @@
 // The page in a real browser: it loads cleanly, the canvas shows what the
 // headless back-end paints, the arrows steer the ship, and the results
 // screen takes the canvas over at its own size.
-// usage: node page.cjs URL CHROMIUM TMPDIR (TMPDIR holds start.png)
+// A demo prints, line for line and instant for instant, what korvalen-sim
+// printed for the same script.
+// usage: node page.cjs URL CHROMIUM TMPDIR REPLAYS (TMPDIR holds start.png)
 const fs = require('fs');
 const { chromium } = require('playwright-core');
 
-const [url, executablePath, tmp] = process.argv.slice(2);
+const [url, executablePath, tmp, replays] = process.argv.slice(2);
 let failed = false;
 function check(what, ok, detail) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what + (ok || detail === undefined ? '' : ': ' + detail));
@@ -62,6 +64,24 @@ async function fresh(browser, errors) {
   return page;
 }
 
+// Plays a replay's script as a demo; resolves to the lines printed up to its end.
+async function demoLines(browser, name, errors) {
+  const page = await browser.newPage();
+  const lines = [];
+  let ended;
+  const end = new Promise(resolve => { ended = resolve; });
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() !== 'log') return;
+    lines.push(m.text());
+    if (m.text().includes('"end":')) ended();
+  });
+  await page.goto(url + '?demo=' + name + '.script');
+  await Promise.race([end, new Promise(r => setTimeout(r, 60000))]);
+  await page.close();
+  return lines;
+}
+
 (async () => {
   const browser = await chromium.launch({ executablePath, args: ['--no-sandbox'] });
   const errors = [];
@@ -101,6 +121,16 @@ async function fresh(browser, errors) {
     }, null, { timeout: 20000 }).then(() => true, () => false);
     check('the results screen makes the canvas 677x453', results);
     await page.close();
+    // In real time, side by side: a quiet game, a meteor hit, one steered by keys.
+    const demos = ['idle', 'ends_on_Timermeteoro', 'ends_on_Timerenemigop'];
+    const played = await Promise.all(demos.map(d => demoLines(browser, d, errors)));
+    demos.forEach((d, i) => {
+      const want = fs.readFileSync(`${replays}/${d}.expected`, 'utf8').trimEnd().split('\n');
+      const got = played[i];
+      const first = want.findIndex((l, k) => l !== got[k]);
+      check(`demo ${d}: the simulator's lines`, first < 0 && got.length === want.length,
+            `line ${first + 1}: ${got[first]}`);
+    });
     check('no console error', errors.length === 0, errors.join(' | '));
   } finally {
     await browser.close();

@@ -22,12 +22,17 @@ trap cleanup EXIT
 # What the headless back-end paints at the start, to probe the canvas against.
 (cd "$here/../../assets" && "$native_sim" --script /dev/null --snapshot "0:$tmp/start.png" >/dev/null)
 
+# The page's folder as a host would serve it, with demos beside it.
+mkdir "$tmp/site"
+ln -s "$web"/index.html "$web"/korvalen.js "$web"/korvalen.wasm "$web"/korvalen.data "$tmp/site/"
+cp "$here"/../replays/*.script "$tmp/site/"
+
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 --directory "$web" "$port" >"$tmp/http.log" 2>&1 &
+python3 -m http.server --bind 127.0.0.1 --directory "$tmp/site" "$port" >"$tmp/http.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
   sleep 0.1
 done
 
-NODE_PATH=$node_dir/node_modules node "$here/page.cjs" "http://127.0.0.1:$port/" "$chromium" "$tmp"
+NODE_PATH=$node_dir/node_modules node "$here/page.cjs" "http://127.0.0.1:$port/" "$chromium" "$tmp" "$here/../replays"
