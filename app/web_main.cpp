@@ -1,6 +1,8 @@
 // Korvalen in a browser tab. main() builds the game and returns; from then on
 // the page's events and one timer drive it. With ?demo=FILE the page plays a
 // korvalen-sim script and prints the simulator's lines on the console.
+#include <emscripten.h>
+
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -82,6 +84,11 @@ bool load_demo(bool& trace) {
 }
 
 }  // namespace
+
+// The page's on-screen arrows, for touch screens: exactly the arrow key-downs.
+extern "C" EMSCRIPTEN_KEEPALIVE void korvalen_key(int virtual_key) {
+  if (backend) backend->key(virtual_key);
+}
 
 int main() {
   backend = std::make_unique<kv::WebBackend>();

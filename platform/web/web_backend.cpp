@@ -42,13 +42,34 @@ bool page_would_use(int code) {
   return code == 9 || (code >= 32 && code <= 40);
 }
 
+// WASD steer as the arrows do.
+int arrow_for_letter(int vk) {
+  switch (vk) {
+    case 'W':
+      return 38;
+    case 'A':
+      return 37;
+    case 'S':
+      return 40;
+    case 'D':
+      return 39;
+    default:
+      return vk;
+  }
+}
+
 EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void* self) {
   const int code = static_cast<int>(e->keyCode);
   // Alt+Enter belongs to the page (fullscreen), as on the desktop to the window manager.
   if (e->altKey && code == 13) return EM_FALSE;
   const int vk = virtual_key(code);
-  if (vk) static_cast<WebBackend*>(self)->key(vk);
+  if (vk) static_cast<WebBackend*>(self)->key(arrow_for_letter(vk));
   return vk && page_would_use(code) && !e->ctrlKey && !e->metaKey;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  static_cast<WebBackend*>(self)->set_hidden(e->hidden);
+  return EM_FALSE;
 }
 
 EM_BOOL on_mouse(int, const EmscriptenMouseEvent*, void* self) {
@@ -67,6 +88,7 @@ WebBackend::WebBackend() : origin_ms_(emscripten_get_now()) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   emscripten_set_mousedown_callback("#screen", this, EM_TRUE, on_mouse);
   emscripten_set_touchstart_callback("#screen", this, EM_TRUE, on_touch);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, on_visibility);
 }
 
 WebBackend::~WebBackend() {
@@ -74,11 +96,13 @@ WebBackend::~WebBackend() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, nullptr);
   emscripten_set_touchstart_callback("#screen", nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
 }
 
 Micros WebBackend::now() {
   if (scripted_) return logical_;
-  return std::llround((emscripten_get_now() - origin_ms_) * 1000.0);
+  const double real = hidden_since_ms_ >= 0 ? hidden_since_ms_ : emscripten_get_now();
+  return std::llround((real - origin_ms_) * 1000.0);
 }
 
 bool WebBackend::poll(InputEvent& ev) {
@@ -124,7 +148,7 @@ void WebBackend::play_script(std::deque<std::pair<Micros, InputEvent>> script) {
 }
 
 void WebBackend::key(int virtual_key) {
-  if (scripted_) return;
+  if (scripted_ || hidden_since_ms_ >= 0) return;
   if (start_) {
     gesture();
     return;
@@ -158,10 +182,23 @@ void WebBackend::forget(WebWindow* w) {
   if (current_ == w) current_ = windows_.empty() ? nullptr : windows_.back();
 }
 
+void WebBackend::set_hidden(bool hidden) {
+  if (hidden == (hidden_since_ms_ >= 0)) return;
+  if (hidden) {
+    hidden_since_ms_ = emscripten_get_now();
+    page::suspend_audio();
+  } else {
+    origin_ms_ += emscripten_get_now() - hidden_since_ms_;
+    hidden_since_ms_ = -1;
+    if (!start_) page::resume_audio();
+  }
+  arm();
+}
+
 void WebBackend::arm() {
   if (timer_) emscripten_clear_timeout(timer_);
   timer_ = 0;
-  if (!next_due_) return;
+  if (!next_due_ || hidden_since_ms_ >= 0) return;
   Micros due = next_due_();
   if (scripted_ && !script_.empty()) due = std::min(due, script_.front().first);
   if (due == kNever) return;

@@ -48,6 +48,9 @@ class WebBackend : public Backend {
   // From the page's event handlers.
   void key(int virtual_key);
   void gesture();
+  // A hidden tab cannot be played and its timers are throttled: the clock
+  // stops until the tab shows again, so the game goes on where it was.
+  void set_hidden(bool hidden);
 
   // From the windows.
   void shown(WebWindow* w);
@@ -73,6 +76,7 @@ class WebBackend : public Backend {
   std::function<void()> start_;
   long timer_ = 0;
   bool in_instant_ = false;
+  double hidden_since_ms_ = -1;  // the real clock when the tab went hidden
 };
 
 }  // namespace kv

@@ -91,6 +91,9 @@ EM_JS(char*, kv_query, (const char* name), {
 EM_JS(void, kv_resume_audio, (), {
   if (Module.audio) Module.audio.ctx.resume();
 });
+EM_JS(void, kv_suspend_audio, (), {
+  if (Module.audio) Module.audio.ctx.suspend();
+});
 // clang-format on
 
 namespace kv::page {
@@ -124,6 +127,10 @@ std::string query(const std::string& name) {
 
 void resume_audio() {
   kv_resume_audio();
+}
+
+void suspend_audio() {
+  kv_suspend_audio();
 }
 
 }  // namespace kv::page

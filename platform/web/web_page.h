@@ -21,5 +21,6 @@ void play_sound(int id);
 std::string query(const std::string& name);
 // Lets sound out: browsers keep the audio context shut until a gesture.
 void resume_audio();
+void suspend_audio();
 
 }  // namespace kv::page

@@ -64,8 +64,18 @@ async function fresh(browser, errors) {
   return page;
 }
 
+// What the browser tells a page when its tab goes to the background and back.
+const setVisibility = (page, hidden) => page.evaluate(h => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible',
+                                                      configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // Plays a replay's script as a demo; resolves to the lines printed up to its end.
-async function demoLines(browser, name, errors) {
+// With `hide`, the tab is hidden from the first line on for that many ms, and
+// the lines printed meanwhile are counted in `lines.whileHidden`.
+async function demoLines(browser, name, errors, hide) {
   const page = await browser.newPage();
   const lines = [];
   let ended;
@@ -74,8 +84,17 @@ async function demoLines(browser, name, errors) {
     if (m.type() === 'error') errors.push(m.text());
     if (m.type() !== 'log') return;
     lines.push(m.text());
+    if (hidden) lines.whileHidden++;
     if (m.text().includes('"end":')) ended();
+    if (hide && lines.length === 1) {
+      hidden = true;
+      setVisibility(page, true)
+        .then(() => new Promise(r => setTimeout(r, hide)))
+        .then(() => { hidden = false; return setVisibility(page, false); });
+    }
   });
+  let hidden = false;
+  lines.whileHidden = 0;
   await page.goto(url + '?demo=' + name + '.script');
   await Promise.race([end, new Promise(r => setTimeout(r, 60000))]);
   await page.close();
@@ -98,19 +117,25 @@ async function demoLines(browser, name, errors) {
     check('the canvas is the headless frame, pixel for pixel', want.length === got.length && diff === 0,
           `${diff} of ${want.length} bytes differ`);
 
-    await page.click('#screen');
-    await page.waitForTimeout(200);
-    const x0 = await shipX(page);
-    await page.keyboard.press('ArrowLeft');
-    await page.waitForTimeout(800);
-    const x1 = await shipX(page);
-    await page.keyboard.press('ArrowRight');
-    await page.waitForTimeout(1200);
-    const x2 = await shipX(page);
-    check('ArrowLeft steers the ship left', x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
-    check('ArrowRight steers it right', x2 > x1 + 5, `${x1} -> ${x2}`);
-    check('the arrows do not scroll the page', (await page.evaluate(() => scrollY)) === 0);
     await page.close();
+
+    // Each pair of keys on a fresh game: left, then right.
+    for (const [left, right] of [['ArrowLeft', 'ArrowRight'], ['KeyA', 'KeyD']]) {
+      page = await fresh(browser, errors);
+      await page.click('#screen');
+      await page.waitForTimeout(200);
+      const x0 = await shipX(page);
+      await page.keyboard.press(left);
+      await page.waitForTimeout(800);
+      const x1 = await shipX(page);
+      await page.keyboard.press(right);
+      await page.waitForTimeout(1200);
+      const x2 = await shipX(page);
+      check(`${left} steers the ship left`, x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
+      check(`${right} steers it right`, x2 > x1 + 5, `${x1} -> ${x2}`);
+      check('the keys do not scroll the page', (await page.evaluate(() => scrollY)) === 0);
+      await page.close();
+    }
 
     // Left alone, the meteor ends the game within seconds.
     page = await fresh(browser, errors);
@@ -122,8 +147,13 @@ async function demoLines(browser, name, errors) {
     check('the results screen makes the canvas 677x453', results);
     await page.close();
     // In real time, side by side: a quiet game, a meteor hit, one steered by keys.
+    // The first is hidden for 2.5 s after its first line: the game stands still
+    // meanwhile and then goes on as if never hidden.
     const demos = ['idle', 'ends_on_Timermeteoro', 'ends_on_Timerenemigop'];
-    const played = await Promise.all(demos.map(d => demoLines(browser, d, errors)));
+    const played = await Promise.all(demos.map((d, i) => demoLines(browser, d, errors,
+                                                                   i === 0 ? 2500 : 0)));
+    check('nothing happens while the tab is hidden', played[0].whileHidden === 0,
+          `${played[0].whileHidden} lines`);
     demos.forEach((d, i) => {
       const want = fs.readFileSync(`${replays}/${d}.expected`, 'utf8').trimEnd().split('\n');
       const got = played[i];
