@@ -52,6 +52,7 @@ serve-web: web
 
 bench: build
 	@./bench/run.sh
+	@if [ -f $(WEB_BUILD)/korvalen.wasm ]; then ./bench/web.sh $(WEB_BUILD); fi
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)
