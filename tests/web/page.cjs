@@ -101,7 +101,55 @@ async function demoLines(browser, name, errors, hide) {
   return lines;
 }
 
+// Plays the quiet demo with the page's sound routed through an analyser;
+// resolves to the loudest sample in the 400 ms after the explosion starts and
+// in the second before it.
+async function explosionPeaks(executablePath) {
+  // Demos start without a gesture, so sound must be allowed without one.
+  const browser = await chromium.launch({
+    executablePath, args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+  try {
+    const page = await browser.newPage();
+    // The page's own clock at the explosion's line, before any round trip.
+    await page.addInitScript(() => {
+      const log = console.log.bind(console);
+      console.log = (...args) => {
+        if (!window.boomAt && String(args[0]).includes('"play":"MediaPlayerex"'))
+          window.boomAt = performance.now();
+        log(...args);
+      };
+    });
+    await page.goto(url + '?demo=idle.script');
+    await page.waitForFunction(() => window.Module && Module.audio);
+    await page.evaluate(() => {
+      const a = Module.audio;
+      const analyser = a.ctx.createAnalyser();
+      analyser.connect(a.ctx.destination);
+      a.output = analyser;
+      a.ctx.resume();
+      const buf = new Float32Array(analyser.fftSize);
+      window.peaks = [];
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(buf);
+        window.peaks.push([performance.now(), buf.reduce((p, v) => Math.max(p, Math.abs(v)), 0)]);
+      }, 20);
+    });
+    await page.waitForFunction(() => window.boomAt && performance.now() > boomAt + 400, null,
+                               { timeout: 30000 });
+    return await page.evaluate(() => {
+      const max = (from, to) =>
+        Math.max(0, ...peaks.filter(([t]) => t >= from && t < to).map(p => p[1]));
+      return { after: max(boomAt, boomAt + 400), before: max(boomAt - 1000, boomAt) };
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
+  const peaks = await explosionPeaks(executablePath);
+  check('the explosion reaches the audio output', peaks.after > 0.05 && peaks.after > 4 * peaks.before,
+        JSON.stringify(peaks));
   const browser = await chromium.launch({ executablePath, args: ['--no-sandbox'] });
   const errors = [];
   try {
