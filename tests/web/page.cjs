@@ -209,6 +209,20 @@ async function explosionPeaks(executablePath) {
       check(`demo ${d}: the simulator's lines`, first < 0 && got.length === want.length,
             `line ${first + 1}: ${got[first]}`);
     });
+    // A demo that cannot be played is named, with the reason, and nothing runs.
+    for (const [file, reason] of [['missing.script', '404'], ['bad.script', 'line 2']]) {
+      const page = await browser.newPage();
+      const said = [];
+      page.on('console', m => said.push(m.text()));
+      await page.goto(url + '?demo=' + file);
+      await page.waitForTimeout(1500);
+      const box = await page.evaluate(() => document.getElementById('errors').textContent);
+      const told = said.concat(box).join(' | ');
+      check(`demo ${file}: the page names it and says why`,
+            told.includes(file) && told.includes(reason), told);
+      check(`demo ${file}: no game is played`, !said.some(l => l.startsWith('{')), told);
+      await page.close();
+    }
     check('no console error', errors.length === 0, errors.join(' | '));
   } finally {
     await browser.close();

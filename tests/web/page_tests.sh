@@ -26,6 +26,7 @@ trap cleanup EXIT
 mkdir "$tmp/site"
 ln -s "$web"/index.html "$web"/korvalen.js "$web"/korvalen.wasm "$web"/korvalen.data "$tmp/site/"
 cp "$here"/../replays/*.script "$tmp/site/"
+printf '100 up\n50 down\n' >"$tmp/site/bad.script"
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$tmp/site" "$port" >"$tmp/http.log" 2>&1 &
