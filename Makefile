@@ -2,12 +2,12 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: all deps build play test sanitize fuzz bench clean web-deps web test-web serve-web
+.PHONY: all deps build play test clang sanitize fuzz bench clean web-deps web test-web serve-web
 
 all: build
 
 deps:
-	@./tools/install-deps.sh
+	@bash tools/install-deps.sh
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -19,13 +19,23 @@ play: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+# The whole tree with clang, every warning an error, and the tests that need no
+# display. gcc's build above keeps the same flags without -Werror.
+CLANG_BUILD ?= build-clang
+clang: deps
+	@CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS=-Werror >/dev/null
+	@cmake --build $(CLANG_BUILD) -j$(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j$(JOBS) -LE e2e
+
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Scripts run through bash, so a lost execute bit cannot skip them.
 sanitize: deps
-	@./tools/sanitize.sh
+	@bash tools/sanitize.sh
 
 # Short libFuzzer runs of every reader of a file a player can replace.
 fuzz: deps
-	@./fuzz/run.sh
+	@bash fuzz/run.sh
 
 # The browser build: the page, its script, wasm and data in $(WEB_BUILD)/, and the
 # simulator for Node beside them.

@@ -10,3 +10,8 @@ void Project1::Create() {
   Form1 = Application.CreateForm<TForm1>(*this);
   Form2 = Application.CreateForm<TForm2>(*this);
 }
+
+std::optional<std::string> Project1::RankText() const {
+  if (!Form1) return std::nullopt;
+  return Form1->Labelnivel->Caption();
+}

@@ -2,6 +2,9 @@
 // A fresh Project1 is a fresh run, so tests can play whole games in-process.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/application.h"
 #include "playfield/unit1_state.h"
 #include "results/unit2_state.h"
@@ -17,6 +20,9 @@ struct Project1 {
   void Create();
   // Shows the playing field, activates it, and runs the message loop.
   void Run() { Application.Run(); }
+  // The rank the playing field shows, for the results screen; nothing once
+  // the playing field is disposed of.
+  std::optional<std::string> RankText() const;
 
   kv::TApplication Application;
   Unit1 unit1;

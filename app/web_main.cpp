@@ -3,10 +3,10 @@
 // korvalen-sim script and prints the simulator's lines on the console.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/project1.h"
@@ -48,16 +48,11 @@ bool load_demo(bool& trace) {
   std::ifstream in(kDemoFile);
   if (!in) return false;
   const std::string name = kv::page::query("demo");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string first;
-  std::getline(text, first);
-  trace = first.rfind("#!args", 0) == 0 && first.find("--trace") != std::string::npos;
-  text.clear();
-  text.seekg(0);
   std::vector<sim::ScriptEvent> events;
   try {
-    events = sim::parse_script(text);
+    sim::Script script = sim::parse_script(in);
+    events = std::move(script.events);
+    trace = std::find(script.args.begin(), script.args.end(), "--trace") != script.args.end();
   } catch (const sim::ScriptError& e) {
     backend->show_fatal(name + ": " + e.what());
     return false;

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/sdl_handles.h"
+
 int main(int argc, char** argv) {
   double seconds = 1e9;
   int freq = 44100, chunk = 1024;
@@ -55,18 +57,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* win[2] = {nullptr, nullptr};
+  kv::WindowPtr win[2];
   if (video) {
-    win[0] = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 674, 488, 0);
-    win[1] = SDL_CreateWindow("floor results", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 674,
-                              488, SDL_WINDOW_HIDDEN);
+    win[0].reset(
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 674, 488, 0));
+    win[1].reset(SDL_CreateWindow("floor results", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  674, 488, SDL_WINDOW_HIDDEN));
     if (!win[0] || !win[1]) {
       std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
       return 1;
     }
   }
 
-  Mix_Music* music = nullptr;
+  kv::MusicPtr music;
   if (audio) {
     Mix_Init(MIX_INIT_MID);
     // Debian's SDL_mixer reads the font list only when the device opens.
@@ -83,13 +86,13 @@ int main(int argc, char** argv) {
     }
     Mix_AllocateChannels(8);
     if (music_on) {
-      music = Mix_LoadMUS(midi.c_str());
+      music.reset(Mix_LoadMUS(midi.c_str()));
       if (!music) {
         std::fprintf(stderr, "Mix_LoadMUS: %s\n", Mix_GetError());
         return 1;
       }
       Mix_VolumeMusic(34);
-      Mix_PlayMusic(music, loop ? -1 : 1);
+      Mix_PlayMusic(music.get(), loop ? -1 : 1);
     }
   }
 
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     }
     due += frame;
     if (!video) continue;
-    SDL_Surface* s = SDL_GetWindowSurface(win[0]);
+    SDL_Surface* s = SDL_GetWindowSurface(win[0].get());
     if (!s) continue;
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     x = (x + 5) % 674;
@@ -119,13 +122,13 @@ int main(int argc, char** argv) {
       const SDL_Rect r{(x + k * 53) % 674, (k * 37 + x / 3) % 488, 40, 30};
       SDL_FillRect(s, &r, SDL_MapRGB(s->format, 255, 255 - k * 16, 255));
     }
-    SDL_UpdateWindowSurface(win[0]);
+    SDL_UpdateWindowSurface(win[0].get());
   }
 
-  if (music) Mix_FreeMusic(music);
+  // Freed while the device and the video system they belong to are still open.
+  music.reset();
   if (audio) Mix_CloseAudio();
-  for (SDL_Window* w : win)
-    if (w) SDL_DestroyWindow(w);
+  for (kv::WindowPtr& w : win) w.reset();
   SDL_Quit();
   return 0;
 }

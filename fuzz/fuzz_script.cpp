@@ -1,5 +1,6 @@
 // A script either parses into events the simulator can replay in order, or is
-// refused with ScriptError; never anything else.
+// refused with ScriptError; never anything else. Lines longer than the limit
+// and NUL bytes are within reach of the lengths the fuzzer tries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   try {
-    const std::vector<sim::ScriptEvent> events = sim::parse_script(in);
+    const std::vector<sim::ScriptEvent> events = sim::parse_script(in).events;
+    if (events.size() > sim::kMaxEvents) std::abort();
     std::int64_t last = 0;
     int last_line = 0;
     for (const sim::ScriptEvent& ev : events) {

@@ -25,17 +25,26 @@ seed() {
 }
 seed fuzz_gif "$root"/assets/*.gif "$root"/assets/formdata/*.gif
 seed fuzz_sound "$root"/assets/sfx/*
+# The game's own waves are all 16-bit PCM; seeds in the other encodings the reader
+# accepts send the fuzzer into SDL's other decoders.
+if command -v sox >/dev/null; then
+  for enc in "signed-integer -b 24" "floating-point -b 32" "a-law -b 8" "ima-adpcm -b 4" \
+    "ms-adpcm -b 4"; do
+    sox -q -n -r 8000 -c 1 -e $enc "$build/corpus/fuzz_sound/seed-${enc%% *}.wav" synth 0.05 sine 440
+  done
+fi
 script_seeds="$build/script-seeds"
 mkdir -p "$script_seeds"
 printf '0 activate\n100 up\n250 left   # turn\n250 right\n9000 key 27\n' >"$script_seeds/keys.txt"
 printf '# a whole game\n\n0 down\n3600 down\n40000 close\n' >"$script_seeds/close.txt"
 printf '5 key 65535\n5 key 0\n1000000000000 up\n' >"$script_seeds/limits.txt"
+printf '#!args --trace\n0 u\0p\n%04100d up\n' 7 >"$script_seeds/nul-and-long.txt"
 # The replays are real scripts; they are picked up when that folder is there.
 shopt -s nullglob
 seed fuzz_script "$script_seeds"/*.txt "$root"/tests/replays/*.script
 shopt -u nullglob
 
-declare -A max_len=([fuzz_gif]=32768 [fuzz_sound]=131072 [fuzz_script]=4096)
+declare -A max_len=([fuzz_gif]=32768 [fuzz_sound]=131072 [fuzz_script]=8192)
 declare -A dict=([fuzz_gif]=gif.dict [fuzz_sound]=sound.dict [fuzz_script]=script.dict)
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0"

@@ -34,6 +34,8 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
+  // Start-up calls it before creating the forms, as the program always has;
+  // the back-end is ready by construction, so there is nothing left to do.
   void Initialize() {}
   // The application icon, shown by every window created after it is set.
   std::shared_ptr<const GifPicture> Icon;

@@ -31,6 +31,9 @@ class TForm {
   bool Visible() const { return visible_; }
   // Showing a form makes it the active window.
   void SetVisible(bool v);
+  // Painting is always double-buffered: every frame is composed in the
+  // window's surface and presented at once. The flag is only kept because the
+  // forms' creation handlers set it; nothing reads it.
   bool DoubleBuffered = false;
   TCanvas* Canvas() { return &canvas_; }
 

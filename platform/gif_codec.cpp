@@ -1,11 +1,11 @@
-// GIF reading over giflib, record by record. Every size is checked before the memory for it
-// is taken, so a hostile file costs at most a bounded amount of memory and time.
+// GIF reading over giflib, record by record, from memory or straight from the file. Every
+// size is checked against the decoding budget before the memory for it is taken, so a
+// hostile file costs at most a bounded amount of memory, and a large honest one loads.
 //
 // Choices made where GIF leaves room:
-//  - A frame must lie wholly inside the logical screen; one that sticks out is refused
-//    rather than clipped, since no sane painting program writes such a file.
+//  - A frame that reaches outside the logical screen is clipped to it, as browsers do.
 //  - A pixel whose index is beyond its colour map refuses the file (unless it is the
-//    transparent index), for the same reason.
+//    transparent index), since no sane painting program writes such a file.
 //  - The screen starts transparent and "restore to background" clears to transparent,
 //    as browsers do; the background colour index is ignored.
 //  - Each frame is the screen as shown while that frame stands: the disposal of the
@@ -24,16 +24,15 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/decode_budget.h"
 #include "platform/errors.h"
 
 namespace kv {
 namespace {
 
-// Bounds on the work one file may ask for. The total counts the full-screen copy kept
-// for every frame, so it also bounds the memory of the result (4 bytes a pixel).
-constexpr std::size_t kMaxFrames = 1000;
-constexpr std::uint64_t kMaxTotalPixels = std::uint64_t{1} << 25;
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+// What each kept frame costs besides its pixels: the frame record, giflib's record of the
+// image with its own copy of a local colour map, and the allocator's share.
+constexpr std::uint64_t kFrameOverhead = sizeof(GifFrame) + sizeof(SavedImage) + 3 * 256 + 128;
 
 // Browsers stretch 0 and 1 centisecond delays to a tenth of a second; animations made
 // for them are timed with that in mind.
@@ -56,18 +55,66 @@ std::string size_text(long w, long h) {
   return std::to_string(w) + "x" + std::to_string(h);
 }
 
-struct MemoryReader {
-  std::span<const std::uint8_t> bytes;
-  std::size_t pos = 0;
+// Where the bytes come from. A file is read as giflib asks for it, so its size alone
+// never costs memory.
+class Source {
+ public:
+  virtual ~Source() = default;
+  // Up to `n` bytes into `out`; fewer only at the end or on a read error. It does not
+  // throw, since it is called from inside giflib.
+  virtual std::size_t read(std::uint8_t* out, std::size_t n) = 0;
+  virtual bool failed() const { return false; }
 };
 
-int read_from_memory(GifFileType* gif, GifByteType* out, int len) {
-  auto* reader = static_cast<MemoryReader*>(gif->UserData);
+class MemorySource : public Source {
+ public:
+  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::size_t read(std::uint8_t* out, std::size_t n) override {
+    n = std::min(n, bytes_.size() - pos_);
+    if (n == 0) return 0;  // an empty span may have no data pointer at all
+    std::memcpy(out, bytes_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t pos_ = 0;
+};
+
+class FileSource : public Source {
+ public:
+  explicit FileSource(const std::string& path) : in_(path, std::ios::binary) {
+    if (!in_) fail(path, "cannot be read");
+  }
+  std::size_t read(std::uint8_t* out, std::size_t n) override {
+    if (in_.bad()) return 0;
+    in_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in_.gcount());
+  }
+  bool failed() const override { return in_.bad(); }
+
+ private:
+  std::ifstream in_;
+};
+
+// giflib reads the header again itself, so the bytes already taken for the early checks
+// are handed back first.
+struct GifInput {
+  Source* source = nullptr;
+  std::array<std::uint8_t, 13> head{};
+  std::size_t head_size = 0;
+  std::size_t head_pos = 0;
+};
+
+int read_input(GifFileType* gif, GifByteType* out, int len) {
+  auto* input = static_cast<GifInput*>(gif->UserData);
   if (len <= 0) return 0;
-  const std::size_t n = std::min(static_cast<std::size_t>(len), reader->bytes.size() - reader->pos);
-  std::memcpy(out, reader->bytes.data() + reader->pos, n);
-  reader->pos += n;
-  return static_cast<int>(n);
+  std::size_t want = static_cast<std::size_t>(len);
+  const std::size_t from_head = std::min(want, input->head_size - input->head_pos);
+  std::memcpy(out, input->head.data() + input->head_pos, from_head);
+  input->head_pos += from_head;
+  return static_cast<int>(from_head + input->source->read(out + from_head, want - from_head));
 }
 
 struct GifCloser {
@@ -77,8 +124,8 @@ struct GifCloser {
   }
 };
 
-int read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8);
+int read_u16(const std::uint8_t* bytes) {
+  return bytes[0] | (bytes[1] << 8);
 }
 
 // Settings from a Graphics Control Extension; they apply to the next image only.
@@ -102,6 +149,12 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
+Rect intersect(const Rect& r, int width, int height) {
+  const int right = std::min(r.left + r.width, width);
+  const int bottom = std::min(r.top + r.height, height);
+  return {r.left, r.top, std::max(0, right - r.left), std::max(0, bottom - r.top)};
+}
+
 // Stream order of rows in an interlaced image: every 8th from 0, every 8th from 4,
 // every 4th from 2, every 2nd from 1.
 void interlaced_rows(int height, std::vector<int>& rows) {
@@ -114,26 +167,26 @@ void interlaced_rows(int height, std::vector<int>& rows) {
 
 class Decoder {
  public:
-  Decoder(std::span<const std::uint8_t> bytes, const std::string& name)
-      : bytes_(bytes), name_(name) {}
+  Decoder(Source& source, const std::string& name) : name_(name) { input_.source = &source; }
 
   GifPicture run() {
     check_header();
-    MemoryReader reader{bytes_};
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, read_from_memory, &error));
-    if (!gif) fail_giflib(name_, error);
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input_, read_input, &error));
+    if (!gif) giflib_failed(error);
     gif_ = gif.get();
 
     picture_.width = gif_->SWidth;
     picture_.height = gif_->SHeight;
     if (picture_.width != width_ || picture_.height != height_)
       fail_corrupt(name_, "screen descriptor misread");
+    screen_bytes_ = std::uint64_t{4} * width_ * height_;
+    if (screen_bytes_ + kFrameOverhead > kDecodeBudgetBytes) over_budget(1);
     canvas_.assign(static_cast<std::size_t>(width_) * height_, 0);
 
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
-      if (DGifGetRecordType(gif_, &type) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+      if (DGifGetRecordType(gif_, &type) == GIF_ERROR) giflib_failed(gif_->Error);
       if (type == TERMINATE_RECORD_TYPE) break;
       if (type == EXTENSION_RECORD_TYPE) {
         read_extension();
@@ -153,48 +206,61 @@ class Decoder {
   void check_header() {
     static constexpr char kStamp87[] = "GIF87a";
     static constexpr char kStamp89[] = "GIF89a";
-    const std::size_t stamp_len = std::min<std::size_t>(bytes_.size(), 6);
-    const bool stamp_ok = std::memcmp(bytes_.data(), kStamp87, stamp_len) == 0 ||
-                          std::memcmp(bytes_.data(), kStamp89, stamp_len) == 0;
+    input_.head_size = input_.source->read(input_.head.data(), input_.head.size());
+    if (input_.source->failed()) fail(name_, "cannot be read");
+    const std::uint8_t* head = input_.head.data();
+    if (input_.head_size == 0) fail(name_, "empty file");
+    const std::size_t stamp_len = std::min<std::size_t>(input_.head_size, 6);
+    const bool stamp_ok =
+        std::memcmp(head, kStamp87, stamp_len) == 0 || std::memcmp(head, kStamp89, stamp_len) == 0;
     if (!stamp_ok) fail(name_, "not a GIF picture");
     // 6 bytes of stamp, then the 7-byte logical screen descriptor.
-    if (bytes_.size() < 13) fail_corrupt(name_, "file ends in the header");
-    width_ = read_u16(bytes_, 6);
-    height_ = read_u16(bytes_, 8);
+    if (input_.head_size < 13) fail_corrupt(name_, "file ends in the header");
+    width_ = read_u16(head + 6);
+    height_ = read_u16(head + 8);
     if (width_ <= 0 || height_ <= 0)
       fail(name_, "picture has no area (" + size_text(width_, height_) + ")");
-    if (width_ > kMaxGifSide || height_ > kMaxGifSide)
-      fail(name_, "picture too large (" + size_text(width_, height_) + ")");
+  }
+
+  // A read error looks like a short file to giflib; it is reported as what it is.
+  [[noreturn]] void giflib_failed(int code) const {
+    if (input_.source->failed()) fail(name_, "cannot be read");
+    fail_giflib(name_, code);
+  }
+
+  [[noreturn]] void over_budget(std::size_t frames) const {
+    fail(name_, "picture too large to decode (" + size_text(width_, height_) + ", " +
+                    std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " take over " +
+                    std::to_string(kDecodeBudgetBytes >> 20) + " MiB)");
   }
 
   void read_extension() {
     int code = 0;
     GifByteType* ext = nullptr;
-    if (DGifGetExtension(gif_, &code, &ext) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+    if (DGifGetExtension(gif_, &code, &ext) == GIF_ERROR) giflib_failed(gif_->Error);
     if (code == GRAPHICS_EXT_FUNC_CODE) control_ = parse_control(ext, name_);
     while (ext != nullptr)
-      if (DGifGetExtensionNext(gif_, &ext) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+      if (DGifGetExtensionNext(gif_, &ext) == GIF_ERROR) giflib_failed(gif_->Error);
   }
 
   void read_image() {
-    const std::uint64_t screen = static_cast<std::uint64_t>(width_) * height_;
-    if (picture_.frames.size() >= kMaxFrames)
-      fail(name_, "too many frames (more than " + std::to_string(kMaxFrames) + ")");
-    if ((picture_.frames.size() + 1) * screen > kMaxTotalPixels)
-      fail(name_, "picture too large (" + size_text(width_, height_) + ", " +
-                      std::to_string(picture_.frames.size() + 1) + " frames)");
+    // Every frame kept so far, this one, and the screen being painted.
+    const std::size_t frame_no = picture_.frames.size() + 1;
+    const std::uint64_t kept = (frame_no + 1) * screen_bytes_ + frame_no * kFrameOverhead;
+    if (kept > kDecodeBudgetBytes) over_budget(frame_no);
 
-    if (DGifGetImageDesc(gif_) == GIF_ERROR) fail_giflib(name_, gif_->Error);
+    if (DGifGetImageDesc(gif_) == GIF_ERROR) giflib_failed(gif_->Error);
     const GifImageDesc& desc = gif_->Image;
     const Rect rect{desc.Left, desc.Top, desc.Width, desc.Height};
-    const std::string frame_text = "frame " + std::to_string(picture_.frames.size() + 1);
+    const std::string frame_text = "frame " + std::to_string(frame_no);
     if (rect.width <= 0 || rect.height <= 0)
       fail(name_, frame_text + " has no area (" + size_text(rect.width, rect.height) + ")");
-    if (rect.left < 0 || rect.top < 0 || rect.left + rect.width > width_ ||
-        rect.top + rect.height > height_)
-      fail(name_, frame_text + " (" + size_text(rect.width, rect.height) + " at " +
-                      std::to_string(rect.left) + "," + std::to_string(rect.top) +
-                      ") lies outside the " + size_text(width_, height_) + " screen");
+    // Only the part on the screen is shown, but the whole image is decoded to get past it.
+    const Rect shown = intersect(rect, width_, height_);
+    const std::uint64_t area = static_cast<std::uint64_t>(rect.width) * rect.height;
+    const std::uint64_t under =
+        control_.disposal == 3 ? std::uint64_t{4} * shown.width * shown.height : 0;
+    if (kept + area + under > kDecodeBudgetBytes) over_budget(frame_no);
 
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
     if (map == nullptr || map->Colors == nullptr || map->ColorCount <= 0)
@@ -211,16 +277,15 @@ class Decoder {
     }
     if (control_.transparent >= 0) colours[control_.transparent] = 0;
 
-    const std::size_t area = static_cast<std::size_t>(rect.width) * rect.height;
-    indices_.resize(area);
+    indices_.resize(static_cast<std::size_t>(area));
     // One call for the whole image: giflib's per-call overhead is most of the cost of
-    // small pictures. The size fits an int because both sides are at most kMaxGifSide.
+    // small pictures. The size fits an int because it is within the budget.
     if (DGifGetLine(gif_, indices_.data(), static_cast<int>(area)) == GIF_ERROR)
-      fail_giflib(name_, gif_->Error);
+      giflib_failed(gif_->Error);
 
     if (!picture_.frames.empty()) picture_.frames.back().image.pixels = canvas_;
     apply_disposal();
-    if (control_.disposal == 3) save_under(rect);
+    if (control_.disposal == 3) save_under(shown);
 
     if (desc.Interlace) {
       interlaced_rows(rect.height, rows_);
@@ -232,14 +297,18 @@ class Decoder {
     const int transparent = control_.transparent;
     for (int i = 0; i < rect.height; ++i) {
       const GifPixelType* src = indices_.data() + static_cast<std::size_t>(i) * rect.width;
+      const bool on_screen = rows_[i] < shown.height;
       std::uint32_t* dst =
-          canvas_.data() + static_cast<std::size_t>(rect.top + rows_[i]) * width_ + rect.left;
+          on_screen
+              ? canvas_.data() + static_cast<std::size_t>(rect.top + rows_[i]) * width_ + rect.left
+              : nullptr;
       for (int x = 0; x < rect.width; ++x) {
         const std::uint32_t c = colours[src[x]];
-        if (c != 0)
+        if (c == 0) {
+          bad_index = bad_index || src[x] != transparent;
+        } else if (on_screen && x < shown.width) {
           dst[x] = c;
-        else if (src[x] != transparent)
-          bad_index = true;
+        }
       }
     }
     if (bad_index)
@@ -254,7 +323,7 @@ class Decoder {
     frame.delay_ms = control_.delay_cs;  // centiseconds until finish_delays()
     picture_.frames.push_back(std::move(frame));
 
-    last_rect_ = rect;
+    last_rect_ = shown;
     last_disposal_ = control_.disposal;
     control_ = FrameControl{};
   }
@@ -291,9 +360,10 @@ class Decoder {
       f.delay_ms = f.delay_ms <= 1 ? kShortDelayMs : f.delay_ms * 10;
   }
 
-  std::span<const std::uint8_t> bytes_;
+  GifInput input_;
   const std::string& name_;
   GifFileType* gif_ = nullptr;
+  std::uint64_t screen_bytes_ = 0;
   int width_ = 0;
   int height_ = 0;
   GifPicture picture_;
@@ -309,8 +379,8 @@ class Decoder {
 }  // namespace
 
 GifPicture decode_gif(std::span<const std::uint8_t> bytes, const std::string& name) {
-  if (bytes.empty()) fail(name, "empty file");
-  return Decoder(bytes, name).run();
+  MemorySource source(bytes);
+  return Decoder(source, name).run();
 }
 
 GifPicture load_gif_file(const std::string& path) {
@@ -322,23 +392,8 @@ GifPicture load_gif_file(const std::string& path) {
   if (status.type() == fs::file_type::directory) fail(path, "is a directory");
   // A pipe or device could block or never end.
   if (status.type() != fs::file_type::regular) fail(path, "not a regular file");
-
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(path, "cannot be read");
-  std::vector<std::uint8_t> bytes;
-  // Read in chunks rather than trusting the size from stat: the file may change under us.
-  constexpr std::size_t kChunk = 64 * 1024;
-  while (in) {
-    const std::size_t old = bytes.size();
-    bytes.resize(old + kChunk);
-    in.read(reinterpret_cast<char*>(bytes.data() + old), kChunk);
-    bytes.resize(old + static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes)
-      fail(path, "file too large (over " + std::to_string(kMaxFileBytes >> 20) + " MiB)");
-  }
-  if (in.bad()) fail(path, "cannot be read");
-  if (bytes.empty()) fail(path, "empty file");
-  return decode_gif(bytes, path);
+  FileSource source(path);
+  return Decoder(source, path).run();
 }
 
 }  // namespace kv

@@ -12,9 +12,6 @@
 
 namespace kv {
 
-// Sides beyond this are refused before anything is allocated.
-inline constexpr int kMaxGifSide = 4096;
-
 struct GifFrame {
   RgbaImage image;   // the whole logical screen after this frame, disposal applied
   int delay_ms = 0;  // how long this frame stands; 0 in a one-frame picture
@@ -28,12 +25,14 @@ struct GifPicture {
   bool animated() const { return frames.size() > 1; }
 };
 
-// Decodes a GIF held in memory. `name` is used in error messages.
-// Throws EInvalidGraphic.
+// Decodes a GIF held in memory. `name` is used in error messages. The frames
+// together stay within kDecodeBudgetBytes; a picture that would need more is
+// refused before the memory is taken. Throws EInvalidGraphic.
 GifPicture decode_gif(std::span<const std::uint8_t> bytes, const std::string& name);
 
-// Reads and decodes a GIF file. Throws EInvalidGraphic naming `path` and the
-// reason (missing, a directory, unreadable, empty, not a GIF, truncated, too large).
+// Reads and decodes a GIF file as it goes, so the file's size is no limit.
+// Throws EInvalidGraphic naming `path` and the reason (missing, a directory,
+// unreadable, empty, not a GIF, truncated, too large to decode).
 GifPicture load_gif_file(const std::string& path);
 
 }  // namespace kv

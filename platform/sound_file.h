@@ -19,8 +19,10 @@ struct SoundFile {
 };
 
 // Picks the reader by the file name's extension (".wav" or ".mid", any case).
+// Accepts what the mixer's WAVE decoders and FluidSynth's MIDI player play.
 // Throws EMCIDeviceError naming `path` and the reason (missing, a directory,
-// empty, truncated, not a RIFF WAVE / Standard MIDI File, unsupported encoding).
+// empty, truncated, not a RIFF WAVE / Standard MIDI File, an encoding the
+// player does not play, more than kDecodeBudgetBytes to decode).
 SoundFile load_sound_file(const std::string& path);
 
 // The same checks on bytes already in memory; `name` is used in messages.

@@ -1,7 +1,7 @@
 // The playing field as the form designer left it: every component in creation
 // (and stacking) order, then the timers in the order their ticks are served.
-#include "app/look.h"
 #include "playfield/unit1.h"
+#include "ui/look.h"
 
 using namespace kv;
 

@@ -24,22 +24,22 @@ void TForm1::CruiserTick(const CruiserDef& c) {
 }
 
 void TForm1::TimerenemigoTimer() {
-  CruiserTick(kCruisers[0]);
+  CruiserTick(row_of(kCruisers, &TForm1::Timerenemigo));
 }
 void TForm1::Timerenemigo2Timer() {
-  CruiserTick(kCruisers[1]);
+  CruiserTick(row_of(kCruisers, &TForm1::Timerenemigo2));
 }
 void TForm1::Timerenemigo3Timer() {
-  CruiserTick(kCruisers[2]);
+  CruiserTick(row_of(kCruisers, &TForm1::Timerenemigo3));
 }
 void TForm1::Timerenemigo4Timer() {
-  CruiserTick(kCruisers[3]);
+  CruiserTick(row_of(kCruisers, &TForm1::Timerenemigo4));
 }
 void TForm1::Timerenemigo5Timer() {
-  CruiserTick(kCruisers[4]);
+  CruiserTick(row_of(kCruisers, &TForm1::Timerenemigo5));
 }
 void TForm1::Timerenemigo6Timer() {
-  CruiserTick(kCruisers[5]);
+  CruiserTick(row_of(kCruisers, &TForm1::Timerenemigo6));
 }
 
 void TForm1::PlanetTick(const PlanetDef& p) {
@@ -60,10 +60,10 @@ void TForm1::PlanetTick(const PlanetDef& p) {
 }
 
 void TForm1::TimerenemigopTimer() {
-  PlanetTick(kPlanets[0]);
+  PlanetTick(row_of(kPlanets, &TForm1::Timerenemigop));
 }
 void TForm1::Timerenemigop2Timer() {
-  PlanetTick(kPlanets[1]);
+  PlanetTick(row_of(kPlanets, &TForm1::Timerenemigop2));
 }
 
 void TForm1::TimerenemigojefeTimer() {

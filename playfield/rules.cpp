@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
+
+using kv::VK_DOWN;
+using kv::VK_LEFT;
+using kv::VK_RIGHT;
+using kv::VK_UP;
+
 namespace {
 
 // clang-format off
@@ -42,30 +49,44 @@ const ScheduleRow kRows[] = {
 };
 
 const HeadingDef kHeadingRows[] = {
-    {38, 1, &Unit1::navey, -5, 30, "nave.gif", &TForm1::Timerarriba},
-    {40, 2, &Unit1::navey, +5, 440, "navea.gif", &TForm1::Timerabajo},
-    {37, 3, &Unit1::navex, -5, 90, "navei.gif", &TForm1::Timerizquierda},
-    {39, 4, &Unit1::navex, +5, 630, "naved.gif", &TForm1::Timerderecha},
+    {.key = VK_UP, .direccion = 1, .coord = &Unit1::navey, .step = -5, .limit = 30,
+     .picture = "nave.gif", .timer = &TForm1::Timerarriba},
+    {.key = VK_DOWN, .direccion = 2, .coord = &Unit1::navey, .step = +5, .limit = 440,
+     .picture = "navea.gif", .timer = &TForm1::Timerabajo},
+    {.key = VK_LEFT, .direccion = 3, .coord = &Unit1::navex, .step = -5, .limit = 90,
+     .picture = "navei.gif", .timer = &TForm1::Timerizquierda},
+    {.key = VK_RIGHT, .direccion = 4, .coord = &Unit1::navex, .step = +5, .limit = 630,
+     .picture = "naved.gif", .timer = &TForm1::Timerderecha},
 };
 
 const CruiserDef kCruiserRows[] = {
-    {&TForm1::Timerenemigo, &TForm1::Imageenemigo, true, &Unit1::enemigox, &Unit1::enemigoy,
-     -1, 50, 700, 0, {{-5, 0, 1}, {-20, 30}}},
-    {&TForm1::Timerenemigo2, &TForm1::Imageenemigo2, false, &Unit1::enemigo2y, &Unit1::enemigo2x,
-     +1, 470, -20, 1, {{-20, 35}, {-10, 30}}},
-    {&TForm1::Timerenemigo3, &TForm1::Imageenemigo3, false, &Unit1::enemigo3y, &Unit1::enemigo3x,
-     -1, -30, 475, 2, {{-20, 35}, {-10, 30}}},
-    {&TForm1::Timerenemigo4, &TForm1::Imageenemigo4, true, &Unit1::enemigo4x, &Unit1::enemigo4y,
-     +1, 700, 50, 3, {{-20, 35}, {-25, 30}}},
-    {&TForm1::Timerenemigo5, &TForm1::Imageenemigo5, false, &Unit1::enemigo5y, &Unit1::enemigo5x,
-     +1, 470, -30, 4, {{-20, 35}, {-30, 30}}},
-    {&TForm1::Timerenemigo6, &TForm1::Imageenemigo6, true, &Unit1::enemigo6x, &Unit1::enemigo6y,
-     -1, 50, 700, 5, {{-25, 0}, {-10, 30}}},
+    {.timer = &TForm1::Timerenemigo, .sprite = &TForm1::Imageenemigo, .horizontal = true,
+     .moving = &Unit1::enemigox, .lane = &Unit1::enemigoy, .step_sign = -1, .wrap_beyond = 50,
+     .reset = 700, .column = 0, .window = {.dx = {-5, 0, 1}, .dy = {-20, 30}}},
+    {.timer = &TForm1::Timerenemigo2, .sprite = &TForm1::Imageenemigo2, .horizontal = false,
+     .moving = &Unit1::enemigo2y, .lane = &Unit1::enemigo2x, .step_sign = +1, .wrap_beyond = 470,
+     .reset = -20, .column = 1, .window = {.dx = {-20, 35}, .dy = {-10, 30}}},
+    {.timer = &TForm1::Timerenemigo3, .sprite = &TForm1::Imageenemigo3, .horizontal = false,
+     .moving = &Unit1::enemigo3y, .lane = &Unit1::enemigo3x, .step_sign = -1, .wrap_beyond = -30,
+     .reset = 475, .column = 2, .window = {.dx = {-20, 35}, .dy = {-10, 30}}},
+    {.timer = &TForm1::Timerenemigo4, .sprite = &TForm1::Imageenemigo4, .horizontal = true,
+     .moving = &Unit1::enemigo4x, .lane = &Unit1::enemigo4y, .step_sign = +1, .wrap_beyond = 700,
+     .reset = 50, .column = 3, .window = {.dx = {-20, 35}, .dy = {-25, 30}}},
+    {.timer = &TForm1::Timerenemigo5, .sprite = &TForm1::Imageenemigo5, .horizontal = false,
+     .moving = &Unit1::enemigo5y, .lane = &Unit1::enemigo5x, .step_sign = +1, .wrap_beyond = 470,
+     .reset = -30, .column = 4, .window = {.dx = {-20, 35}, .dy = {-30, 30}}},
+    {.timer = &TForm1::Timerenemigo6, .sprite = &TForm1::Imageenemigo6, .horizontal = true,
+     .moving = &Unit1::enemigo6x, .lane = &Unit1::enemigo6y, .step_sign = -1, .wrap_beyond = 50,
+     .reset = 700, .column = 5, .window = {.dx = {-25, 0}, .dy = {-10, 30}}},
 };
 
 const PlanetDef kPlanetRows[] = {
-    {&TForm1::Imageenemigop, &Unit1::enemigopx, &Unit1::enemigopy, 90, 120, {{-165, 20}, {-165, 30}}},
-    {&TForm1::Imageenemigop2, &Unit1::enemigop2x, &Unit1::enemigop2y, 500, 450, {{-160, 20}, {-165, 30}}},
+    {.timer = &TForm1::Timerenemigop, .sprite = &TForm1::Imageenemigop, .x = &Unit1::enemigopx,
+     .y = &Unit1::enemigopy, .column_low = 90, .column_high = 120,
+     .window = {.dx = {-165, 20}, .dy = {-165, 30}}},
+    {.timer = &TForm1::Timerenemigop2, .sprite = &TForm1::Imageenemigop2,
+     .x = &Unit1::enemigop2x, .y = &Unit1::enemigop2y, .column_low = 500, .column_high = 450,
+     .window = {.dx = {-160, 20}, .dy = {-165, 30}}},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <stdexcept>
 
 #include "playfield/lanes.h"
 #include "playfield/unit1.h"
@@ -46,6 +47,7 @@ struct CruiserDef {
 extern const std::span<const CruiserDef> kCruisers;
 
 struct PlanetDef {
+  kv::TTimer* TForm1::*timer;
   kv::TImage* TForm1::*sprite;
   int Unit1::*x;
   int Unit1::*y;
@@ -54,6 +56,15 @@ struct PlanetDef {
   HitWindow window;
 };
 extern const std::span<const PlanetDef> kPlanets;
+
+// The row that a timer's handler serves: each row names its own timer, so the
+// handlers need no index into the tables.
+template <class Row>
+const Row& row_of(std::span<const Row> rows, kv::TTimer* TForm1::*timer) {
+  for (const Row& r : rows)
+    if (r.timer == timer) return r;
+  throw std::logic_error("a timer handler with no row in its table");
+}
 
 extern const HitWindow kBossWindow;
 extern const HitWindow kMeteorWindow;

@@ -129,16 +129,16 @@ void TForm1::HeadingTick(const HeadingDef& h) {
 }
 
 void TForm1::TimerarribaTimer() {
-  HeadingTick(kHeadings[0]);
+  HeadingTick(row_of(kHeadings, &TForm1::Timerarriba));
 }
 void TForm1::TimerabajoTimer() {
-  HeadingTick(kHeadings[1]);
+  HeadingTick(row_of(kHeadings, &TForm1::Timerabajo));
 }
 void TForm1::TimerizquierdaTimer() {
-  HeadingTick(kHeadings[2]);
+  HeadingTick(row_of(kHeadings, &TForm1::Timerizquierda));
 }
 void TForm1::TimerderechaTimer() {
-  HeadingTick(kHeadings[3]);
+  HeadingTick(row_of(kHeadings, &TForm1::Timerderecha));
 }
 
 // ---- Hits and the hand-over

@@ -1,6 +1,6 @@
 // The results screen as the form designer left it, creation order.
-#include "app/look.h"
 #include "results/unit2.h"
+#include "ui/look.h"
 
 using namespace kv;
 

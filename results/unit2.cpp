@@ -1,7 +1,6 @@
 #include "results/unit2.h"
 
 #include "app/project1.h"
-#include "playfield/unit1.h"
 
 using namespace kv;
 
@@ -24,7 +23,7 @@ void TForm2::FormCreate() {
 void TForm2::FormActivate() {
   Timer1->SetEnabled(true);
   // Once the playing field is gone the rank of the first activation stays.
-  if (project_.Form1) Label8->SetCaption(project_.Form1->Labelnivel->Caption());
+  if (const auto rank = project_.RankText()) Label8->SetCaption(*rank);
 }
 
 void TForm2::Timer1Timer() {

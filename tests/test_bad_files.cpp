@@ -1,7 +1,9 @@
 // Every file the game reads at run time, broken in every way a player could
 // break it, played through the real game in-process. A bad sound stops the
 // program before a game starts; a bad ship picture is shown as an error and
-// the game goes on.
+// the game goes on. At the end, valid files of every kind the game accepts.
+#include <SDL2/SDL.h>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -311,3 +313,142 @@ INSTANTIATE_TEST_SUITE_P(AllBreaks, BadWreckPicture,
                          case_name<WreckRow>);
 
 }  // namespace
+
+// ---- Valid replacements: every encoding the libraries underneath play is
+// accepted, and the game starts with it and times the cue by its true length.
+
+namespace valid {
+
+// The length SDL's own WAVE decoder gives the same bytes: the number of frames
+// the mixer will play.
+long long sdl_length_us(const Bytes& bytes) {
+  SDL_AudioSpec spec{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len) == nullptr) {
+    ADD_FAILURE() << "SDL refuses it: " << SDL_GetError();
+    return -1;
+  }
+  SDL_FreeWAV(buf);
+  const long long frames = len / (spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8));
+  return frames * 1000000 / spec.freq;
+}
+
+struct WaveRow {
+  const char* label;
+  const char* sox;  // format options for sox's output file
+};
+void PrintTo(const WaveRow& r, std::ostream* os) {
+  *os << r.label;
+}
+
+const WaveRow kWaves[] = {
+    {"pcm8_6ch", "-r 11025 -c 6 -e unsigned-integer -b 8"},
+    {"pcm16_96k", "-r 96000 -c 2 -e signed-integer -b 16"},
+    {"pcm24", "-r 22050 -c 1 -e signed-integer -b 24"},
+    {"pcm32", "-r 44100 -c 2 -e signed-integer -b 32"},
+    {"float32", "-r 22050 -c 1 -e floating-point -b 32"},
+    {"alaw", "-r 8000 -c 1 -e a-law -b 8"},
+    {"mulaw", "-r 8000 -c 2 -e u-law -b 8"},
+    {"ima_adpcm", "-r 22050 -c 1 -e ima-adpcm -b 4"},
+    {"ms_adpcm", "-r 22050 -c 2 -e ms-adpcm -b 4"},
+};
+
+class ValidWave : public ::testing::TestWithParam<WaveRow> {};
+
+TEST_P(ValidWave, StartsTheGameWithTheLengthTheMixerPlays) {
+  const WaveRow& row = GetParam();
+  AssetCopy assets;
+  const std::string cmd =
+      std::string("sox -q -n ") + row.sox + " sfx/ex.wav synth 0.37 sine 440 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << " (sox comes with tools/install-deps.sh)";
+  const long long expected = sdl_length_us(read_bytes("sfx/ex.wav"));
+  ASSERT_GT(expected, 300000);
+  Game game;
+  game.start();
+  EXPECT_EQ(game.project.Form2->MediaPlayerex->Length(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ValidWave, ::testing::ValuesIn(kWaves),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+void put_be32(Bytes& b, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+Bytes midi_file(int format, const std::vector<Bytes>& tracks) {
+  Bytes out = {'M', 'T',
+               'h', 'd',
+               0,   0,
+               0,   6,
+               0,   static_cast<std::uint8_t>(format),
+               0,   static_cast<std::uint8_t>(tracks.size()),
+               0,   96};
+  for (const Bytes& t : tracks) {
+    out.insert(out.end(), {'M', 'T', 'r', 'k'});
+    put_be32(out, static_cast<std::uint32_t>(t.size()));
+    out.insert(out.end(), t.begin(), t.end());
+  }
+  return out;
+}
+
+TEST(ValidTune, FormatTwoAndBytesAfterTheEndStartTheGame) {
+  const Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00};  // 0.5 s
+  const Bytes note = {0x00, 0x90, 0x40, 0x40, 0x83, 0x00, 0x80, 0x40, 0x00,  // 384 ticks
+                      0x00, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x40};             // then stray bytes
+  AssetCopy assets;
+  write_bytes("sfx/Tema.mid", midi_file(2, {tempo, note}));
+  Game game;
+  game.start();
+  EXPECT_EQ(game.project.Form2->MediaPlayertema->Length(), 2000000);  // 4 quarters of 0.5 s
+}
+
+int write_gif_bytes(GifFileType* gif, const GifByteType* data, int len) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + len);
+  return len;
+}
+
+// An animation of `frames` frames, each a 40x40 square at (10,10) of a 32x32
+// screen: all reach outside it.
+Bytes overhanging_animation(int frames) {
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, write_gif_bytes, &error);
+  const GifColorType colours[2] = {{0, 0, 0}, {255, 255, 0}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, 32, 32, 1, 0, map);
+  std::vector<GifPixelType> line(40);
+  for (int f = 0; f < frames; ++f) {
+    GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 2, NO_TRANSPARENT_COLOR};
+    GifByteType ext[4];
+    EGifGCBToExtension(&gcb, ext);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+    EGifPutImageDesc(gif, 10, 10, 40, 40, false, nullptr);
+    for (int y = 0; y < 40; ++y) {
+      std::fill(line.begin(), line.end(), static_cast<GifPixelType>((f + y) & 1));
+      EGifPutLine(gif, line.data(), 40);
+    }
+  }
+  GifFreeMapObject(map);
+  EGifCloseFile(gif, &error);
+  return out;
+}
+
+TEST(ValidPicture, AnOverhangingAnimationOfManyFramesFliesTheShip) {
+  AssetCopy assets;
+  const Bytes gif = overhanging_animation(1200);
+  ASSERT_GT(gif.size(), 1000u);
+  write_bytes("nave.gif", gif);
+  Game game;
+  game.start();
+  game.key(600, kUp);
+  game.run_to(1600);
+  EXPECT_TRUE(game.backend.errors.empty()) << game.backend.errors.front().second;
+  EXPECT_EQ(game.u.direccion, 1);
+  EXPECT_FALSE(game.u.destruida);
+}
+
+}  // namespace valid

@@ -248,11 +248,14 @@ TEST(GifDecode, RefusesBadData) {
       {"cut before the trailer", truncated(good, good.size() - 1), "x.gif: truncated"},
       {"cut in the second frame", truncated(anim, anim.size() - 6), "x.gif: truncated"},
       {"huge screen", patched(patched(good, 6, 20000), 8, 20000),
-       "x.gif: picture too large (20000x20000)"},
-      {"screen one too wide", patched(good, 6, kMaxGifSide + 1), "x.gif: picture too large"},
+       "x.gif: picture too large to decode (20000x20000, 1 frame take over 64 MiB)"},
+      {"screen just over the budget", patched(patched(good, 6, 4097), 8, 4097),
+       "x.gif: picture too large to decode (4097x4097"},
       {"zero-width screen", patched(good, 6, 0), "x.gif: picture has no area (0x2)"},
-      {"frame outside screen", patched(good, kImageDescAt + 1, 1), "lies outside the 2x2 screen"},
-      {"frame too tall", patched(good, kImageDescAt + 7, 3), "lies outside"},
+      {"frame claiming 65535x65535",
+       patched(patched(good, kImageDescAt + 5, 65535), kImageDescAt + 7, 65535),
+       "x.gif: picture too large to decode (2x2, 1 frame"},
+      {"frame taller than its data", patched(good, kImageDescAt + 7, 3), "x.gif: truncated"},
       {"zero-size frame", patched(good, kImageDescAt + 5, 0), "frame 1 has no area (0x2)"},
       {"no colour map", without_colour_map(), "frame 1 has no colour map"},
       {"index beyond colour map", with_short_global_map(), "beyond its colour map of 2"},
@@ -270,25 +273,49 @@ TEST(GifDecode, RefusesBadData) {
   }
 }
 
-TEST(GifDecode, BoundsTheWorkOfManyFrames) {
-  const std::vector<TestFrame> many(1001, TestFrame{.pixels = {0}});
-  EXPECT_THROW(
-      {
-        try {
-          decode_gif(build_gif(1, 1, kMap, many), "m.gif");
-        } catch (const EInvalidGraphic& e) {
-          EXPECT_STREQ(e.what(), "m.gif: too many frames (more than 1000)");
-          throw;
-        }
-      },
-      EInvalidGraphic);
-  EXPECT_EQ(
-      decode_gif(build_gif(1, 1, kMap, {many.begin(), many.begin() + 1000}), "m.gif").frames.size(),
-      1000u);
-  // Each frame is kept as a whole screen, so tiny frames on a big screen add up.
-  const std::vector<TestFrame> tiny(5, TestFrame{.pixels = {0}});
-  EXPECT_THROW(decode_gif(build_gif(kMaxGifSide, kMaxGifSide, kMap, tiny), "big.gif"),
-               EInvalidGraphic);
+TEST(GifDecode, ManyFramesAreBoundOnlyByTheBudget) {
+  const std::vector<TestFrame> many(1500, TestFrame{.pixels = {0}});
+  EXPECT_EQ(decode_gif(build_gif(1, 1, kMap, many), "m.gif").frames.size(), 1500u);
+  // Each frame is kept as a whole screen, so tiny frames on a big screen add up: a 16 MiB
+  // screen is painted while two frames are kept, not three.
+  const std::vector<TestFrame> tiny(3, TestFrame{.pixels = {0}});
+  EXPECT_EQ(decode_gif(build_gif(2048, 2048, kMap, {tiny.begin(), tiny.begin() + 2}), "big.gif")
+                .frames.size(),
+            2u);
+  try {
+    decode_gif(build_gif(2048, 2048, kMap, tiny), "big.gif");
+    ADD_FAILURE() << "decoded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_STREQ(e.what(),
+                 "big.gif: picture too large to decode (2048x2048, 3 frames take over 64 MiB)");
+  }
+}
+
+TEST(GifDecode, FramesReachingOutsideTheScreenAreClipped) {
+  // The 2x2 image moved one pixel right, then a second frame of the same image that lies
+  // almost wholly outside and is restored to the background: only what was on the screen
+  // is painted and cleared.
+  Bytes right = patched(small_gif(), kImageDescAt + 1, 1);
+  GifPicture pic = decode_gif(right, "r.gif");
+  EXPECT_EQ(pixels_of(pic.frames[0]), (std::vector<std::uint32_t>{kClear, kRed, kClear, kBlue}));
+
+  const TestFrame whole{.width = 2,
+                        .height = 2,
+                        .pixels = {0, 1, 2, 3},
+                        .control = true,
+                        .delay_cs = 10,
+                        .disposal = 2};
+  Bytes two = build_gif(2, 2, kMap, {whole, whole});
+  // The second image descriptor, just after the second control extension: move it to
+  // (1,1) so one pixel of it shows.
+  std::size_t second = 0;
+  for (std::size_t at = 8, seen = 0; at < two.size() && second == 0; ++at)
+    if (two[at] == 0x2C && two[at - 8] == 0x21 && two[at - 7] == 0xF9 && ++seen == 2) second = at;
+  ASSERT_NE(second, 0u);
+  two = patched(patched(two, second + 1, 1), second + 3, 1);
+  pic = decode_gif(two, "two.gif");
+  ASSERT_EQ(pic.frames.size(), 2u);
+  EXPECT_EQ(pixels_of(pic.frames[1]), (std::vector<std::uint32_t>{kClear, kClear, kClear, kRed}));
 }
 
 class GifFileTest : public ::testing::Test {
@@ -323,6 +350,20 @@ class GifFileTest : public ::testing::Test {
 
 TEST_F(GifFileTest, LoadsAFile) {
   const GifPicture pic = load_gif_file(write("ok.gif", small_gif()));
+  EXPECT_EQ(pixels_of(pic.frames[0]), (std::vector<std::uint32_t>{kRed, kGreen, kBlue, kWhite}));
+}
+
+TEST_F(GifFileTest, AFileOver16MiBLoads) {
+  // A comment of 17 MiB before the trailer: the size of the file alone is no reason to refuse it.
+  Bytes bytes = small_gif();
+  bytes.pop_back();
+  bytes.insert(bytes.end(), {0x21, 0xFE});
+  for (int i = 0; i < 17 * 4112; ++i) {
+    bytes.push_back(255);
+    bytes.insert(bytes.end(), 255, 'x');
+  }
+  bytes.insert(bytes.end(), {0x00, 0x3B});
+  const GifPicture pic = load_gif_file(write("long.gif", bytes));
   EXPECT_EQ(pixels_of(pic.frames[0]), (std::vector<std::uint32_t>{kRed, kGreen, kBlue, kWhite}));
 }
 

@@ -12,10 +12,14 @@
 
 #include "platform/errors.h"
 #include "platform/gif_codec.h"
-#include "platform/picture_writers.h"
+#include "tools/sim/picture_writers.h"
 
-namespace kv {
+namespace sim {
 namespace {
+
+using kv::EPlatformError;
+using kv::GifPicture;
+using kv::load_gif_file;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -136,12 +140,23 @@ TEST_F(WriterTest, PngErrorsNameTheFile) {
   }
 }
 
-// The canvas a recorder frame should decode to: the view at the top-left on black.
+// The canvas a recorder frame should decode to: the view at the top-left, the
+// rest see-through.
 std::vector<std::uint32_t> placed(const Picture& pic, int cw, int ch) {
-  std::vector<std::uint32_t> out(cw * ch, 0xFF000000);
+  std::vector<std::uint32_t> out(cw * ch, 0);
   for (int y = 0; y < std::min(ch, pic.height); ++y)
     for (int x = 0; x < std::min(cw, pic.width); ++x)
       out[y * cw + x] = 0xFF000000 | pic.pixels[y * pic.pitch + x];
+  return out;
+}
+
+// The frames that stand for a while. The parts of a busy frame, and the image
+// that clears a larger window away, stand 0 cs, which readers stretch to 100 ms;
+// the tests' own delays are never 100 ms.
+std::vector<kv::GifFrame> standing(const GifPicture& pic) {
+  std::vector<kv::GifFrame> out;
+  for (const kv::GifFrame& f : pic.frames)
+    if (f.delay_ms != 100) out.push_back(f);
   return out;
 }
 
@@ -153,7 +168,7 @@ TEST_F(WriterTest, RecordingDecodesToTheFrames) {
   Picture b = a;  // a small change in the middle
   b.at(3, 2) = 0xFFFFFF;
   b.at(5, 3) = 0x000000;
-  Picture c(3, 2);  // smaller than the canvas: the rest turns black
+  Picture c(3, 2);  // smaller than the canvas: the rest is cleared
   for (auto& p : c.pixels) p = 0x00AA00;
 
   const std::string file = path("rec.gif");
@@ -166,16 +181,14 @@ TEST_F(WriterTest, RecordingDecodesToTheFrames) {
     rec.finish();
   }
 
-  const GifPicture pic = load_gif_file(file);
-  ASSERT_EQ(pic.frames.size(), 3u);
-  EXPECT_EQ(pic.width, kW);
-  EXPECT_EQ(pic.height, kH);
-  EXPECT_EQ(pic.frames[0].image.pixels, placed(a, kW, kH));
-  EXPECT_EQ(pic.frames[1].image.pixels, placed(b, kW, kH));
-  EXPECT_EQ(pic.frames[2].image.pixels, placed(c, kW, kH));
-  EXPECT_EQ(pic.frames[0].delay_ms, 40);
-  EXPECT_EQ(pic.frames[1].delay_ms, 80);
-  EXPECT_EQ(pic.frames[2].delay_ms, 60);
+  const std::vector<kv::GifFrame> frames = standing(load_gif_file(file));
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].image.pixels, placed(a, kW, kH));
+  EXPECT_EQ(frames[1].image.pixels, placed(b, kW, kH));
+  EXPECT_EQ(frames[2].image.pixels, placed(c, kW, kH));
+  EXPECT_EQ(frames[0].delay_ms, 40);
+  EXPECT_EQ(frames[1].delay_ms, 80);
+  EXPECT_EQ(frames[2].delay_ms, 60);
 
   // Only the changed rectangle is stored, and the file loops forever.
   int error = 0;
@@ -198,29 +211,36 @@ TEST_F(WriterTest, RecordingDecodesToTheFrames) {
   DGifCloseFile(gif, &error);
 }
 
-TEST_F(WriterTest, ManyColoursFallBackToAFixedPalette) {
-  constexpr int kSide = 32;  // 1024 distinct colours
-  Picture pic(kSide, kSide);
+// Windows hold more colours than one GIF table: every one is still kept, in a
+// busy first frame, in a small change over a busy background, and when a
+// smaller window follows. The canvas is as large as the frames, no larger.
+TEST_F(WriterTest, ManyColoursAreKeptExactly) {
+  constexpr int kSide = 40;  // 1600 distinct colours
+  Picture busy(kSide, kSide, 3);
   for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) pic.at(x, y) = (x * 8) << 16 | (y * 8) << 8 | ((x + y) * 4);
+    for (int x = 0; x < kSide; ++x) busy.at(x, y) = (x * 6) << 16 | (y * 6) << 8 | ((x + y) * 3);
+  Picture moved = busy;  // a sprite of new colours crosses the middle
+  for (int y = 10; y < 30; ++y)
+    for (int x = 5; x < 35; ++x) moved.at(x, y) = 0x010101 * ((x * 7 + y) % 200) + 0x37;
+  Picture smaller(kSide - 7, kSide - 9);
+  for (int y = 0; y < smaller.height; ++y)
+    for (int x = 0; x < smaller.width; ++x) smaller.at(x, y) = busy.at(kSide - 1 - x, y) ^ 0x00FF00;
+
   const std::string file = path("busy.gif");
-  GifRecorder rec(file, kSide, kSide);
-  rec.add_frame(pic.view(), 10);
+  GifRecorder rec(file, kSide + 20, kSide + 20);
+  rec.add_frame(busy.view(), 4);
+  rec.add_frame(moved.view(), 5);
+  rec.add_frame(smaller.view(), 6);
   rec.finish();
 
   const GifPicture got = load_gif_file(file);
-  ASSERT_EQ(got.frames.size(), 1u);
-  int exact = 0;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const std::uint32_t want = pic.at(x, y), have = got.frames[0].image.at(x, y);
-      ASSERT_EQ(have >> 24, 0xFFu);
-      for (int shift : {16, 8, 0})
-        ASSERT_LE(std::abs(int((want >> shift) & 0xFF) - int((have >> shift) & 0xFF)), 26)
-            << x << "," << y;
-      exact += want == (have & 0xFFFFFF);
-    }
-  EXPECT_LT(exact, kSide * kSide / 2);  // it really was approximated
+  EXPECT_EQ(got.width, kSide);
+  EXPECT_EQ(got.height, kSide);
+  const std::vector<kv::GifFrame> frames = standing(got);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].image.pixels, placed(busy, kSide, kSide));
+  EXPECT_EQ(frames[1].image.pixels, placed(moved, kSide, kSide));
+  EXPECT_EQ(frames[2].image.pixels, placed(smaller, kSide, kSide));
 }
 
 TEST_F(WriterTest, RecorderErrorsNameTheFile) {
@@ -237,4 +257,4 @@ TEST_F(WriterTest, RecorderErrorsNameTheFile) {
 }
 
 }  // namespace
-}  // namespace kv
+}  // namespace sim

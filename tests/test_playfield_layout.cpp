@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "platform/picture_writers.h"
 #include "platform/resources.h"
+#include "tools/sim/picture_writers.h"
 
 using namespace kv;
 
@@ -125,7 +125,7 @@ namespace {
 TEST(Pictures, AnimatedShipPictureChangesFrameOnTime) {
   const std::string file = ::testing::TempDir() + "korvalen_anim.gif";
   {
-    kv::GifRecorder rec(file, 30, 30);
+    sim::GifRecorder rec(file, 30, 30);
     std::vector<std::uint32_t> red(900, 0xFF0000), blue(900, 0x0000FF);
     rec.add_frame({red.data(), 30, 30, 30}, 10);
     rec.add_frame({blue.data(), 30, 30, 30}, 10);

@@ -75,6 +75,51 @@ Bytes make_wave(const WaveLayout& s) {
   return out;
 }
 
+// Mono 8000 Hz ADPCM of silence in 256-byte blocks; `extra_bytes` past the last whole block.
+Bytes adpcm_wave(unsigned tag, const Bytes& fmt_tail, unsigned per_block, std::uint32_t blocks,
+                 std::uint32_t extra_bytes, std::uint8_t predictor) {
+  Bytes fmt;
+  le16(fmt, tag);
+  le16(fmt, 1);
+  le32(fmt, 8000);
+  le32(fmt, 8000 * 256 / per_block);
+  le16(fmt, 256);
+  le16(fmt, 4);
+  le16(fmt, static_cast<unsigned>(fmt_tail.size()));
+  fmt.insert(fmt.end(), fmt_tail.begin(), fmt_tail.end());
+  Bytes body;
+  append_tag(body, "WAVE");
+  append_tag(body, "fmt ");
+  le32(body, static_cast<std::uint32_t>(fmt.size()));
+  body.insert(body.end(), fmt.begin(), fmt.end());
+  append_tag(body, "data");
+  const std::uint32_t data = blocks * 256 + extra_bytes;
+  le32(body, data);
+  const std::size_t at = body.size();
+  body.resize(at + data, 0);
+  for (std::uint32_t b = 0; b < blocks; ++b) body[at + b * 256] = predictor;
+  if (data % 2 != 0) body.push_back(0);
+  Bytes out;
+  append_tag(out, "RIFF");
+  le32(out, static_cast<std::uint32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+Bytes ima_wave(std::uint32_t blocks, std::uint32_t extra_bytes = 0) {
+  return adpcm_wave(0x11, {0xF9, 0x01}, 505, blocks, extra_bytes, 0);
+}
+
+Bytes ms_adpcm_wave(std::uint8_t predictor, int spoil_preset = -1) {
+  Bytes tail;
+  le16(tail, 500);
+  le16(tail, 7);
+  const int presets[14] = {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232};
+  for (int i = 0; i < 14; ++i)
+    le16(tail, static_cast<unsigned>(presets[i] + (i == spoil_preset)) & 0xFFFF);
+  return adpcm_wave(2, tail, 500, 2, 0, predictor);
+}
+
 Bytes mtrk(const Bytes& events) {
   Bytes out;
   append_tag(out, "MTrk");
@@ -87,7 +132,8 @@ Bytes make_midi(int format, int division, const std::vector<Bytes>& tracks) {
   Bytes out;
   append_tag(out, "MThd");
   be32(out, 6);
-  append(out, {0, format, 0, int(tracks.size()), division >> 8, division & 0xFF});
+  const int count = static_cast<int>(tracks.size());
+  append(out, {0, format, count >> 8, count & 0xFF, division >> 8, division & 0xFF});
   for (const Bytes& t : tracks) {
     Bytes chunk = mtrk(t);
     out.insert(out.end(), chunk.begin(), chunk.end());
@@ -172,6 +218,24 @@ TEST(SoundFile, AcceptsValidVariants) {
       {"default tempo", make_midi(0, 480, {events({0x83, 0x60, 0x90, 0x40, 0x40})}), true,
        500000},  // note on at tick 480, End of Track right there
       {"tempo map across tracks", tempo_map_midi(), true, 1800000},
+      {"24-bit stereo",
+       make_wave({.channels = 2, .rate = 48000, .bits = 24, .data_bytes = 6 * 4800}), false,
+       100000},
+      {"32-bit PCM", make_wave({.rate = 10000, .bits = 32, .data_bytes = 4000}), false, 100000},
+      {"float", make_wave({.tag = 3, .rate = 1000, .bits = 32, .data_bytes = 400}), false, 100000},
+      {"extensible float",
+       make_wave(
+           {.tag = 0xFFFE, .rate = 1000, .bits = 32, .data_bytes = 400, .extensible_float = true}),
+       false, 100000},
+      {"A-law", make_wave({.tag = 6, .bits = 8, .data_bytes = 800}), false, 100000},
+      {"mu-law 6 channels", make_wave({.tag = 7, .channels = 6, .bits = 8, .data_bytes = 4800}),
+       false, 100000},
+      // Whole blocks are played, padding and all: 505 frames in each 256-byte block.
+      {"IMA ADPCM", ima_wave(4), false, 4 * 505 * 1000000LL / 8000},
+      {"MS ADPCM", ms_adpcm_wave(0), false, 2 * 500 * 1000000LL / 8000},
+      {"format 2", make_midi(2, 96, {events({0x60, 0x90, 0x40, 0x40}), kEndOfTrack}), true, 500000},
+      {"data after End of Track", make_midi(0, 96, {events({0x60, 0xFF, 0x2F, 0x00, 0x00, 0x90})}),
+       true, 500000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -202,13 +266,6 @@ TEST(SoundFile, RejectsMalformedBytes) {
        }(),
        false, "not a RIFF WAVE file"},
       {"wrong MIDI magic", wave, true, "not a Standard MIDI File"},
-      {"float samples", make_wave({.tag = 3, .bits = 32}), false, "unsupported WAVE encoding"},
-      {"24-bit", make_wave({.bits = 24, .data_bytes = 18}), false, "unsupported WAVE encoding"},
-      {"3 channels", make_wave({.channels = 3, .data_bytes = 18}), false,
-       "unsupported WAVE encoding"},
-      {"extensible float", make_wave({.tag = 0xFFFE, .bits = 32, .extensible_float = true}), false,
-       "unsupported WAVE encoding"},
-      {"rate too low", make_wave({.rate = 1000}), false, "unsupported sample rate"},
       {"partial frame", make_wave({.channels = 2, .data_bytes = 6}), false, "whole number"},
       {"data over-claims", make_wave({.claimed_data = 1000}), false, "data chunk claims 1000"},
       {"VLQ over 4 bytes", make_midi(0, 96, {events({0x81, 0x81, 0x81, 0x81, 0x00, 0xC0, 0})}),
@@ -227,11 +284,57 @@ TEST(SoundFile, RejectsMalformedBytes) {
       {"running status after sysex",
        make_midi(0, 96, {events({0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x01, 0xF7, 0x00, 0x3C, 0})}),
        true, "without a running status"},
-      {"data after End of Track", make_midi(0, 96, {events({0x00, 0xFF, 0x2F, 0x00, 0x00})}), true,
-       "after End of Track"},
       {"SMPTE division", make_midi(0, 0xE728, {kEndOfTrack}), true, "SMPTE"},
-      {"format 2", make_midi(2, 96, {kEndOfTrack}), true, "unsupported MIDI format"},
+      {"format 3", make_midi(3, 96, {kEndOfTrack}), true, "unsupported MIDI format 3"},
+      {"64-bit float", make_wave({.tag = 3, .bits = 64}), false, "(64-bit float)"},
+      {"12-bit PCM", make_wave({.bits = 12, .data_bytes = 18}), false, "(12-bit PCM)"},
+      {"9 channels", make_wave({.channels = 9, .data_bytes = 18}), false, "9 channels"},
+      {"MPEG", make_wave({.tag = 0x55}), false, "(MPEG audio)"},
+      {"unknown tag", make_wave({.tag = 0x31}), false, "(format tag 0x0031)"},
+      {"fmt after data",
+       [] {
+         Bytes b = make_wave({});
+         // Swap the chunks: the 24-byte fmt chunk goes behind the data chunk.
+         Bytes fmt(b.begin() + 12, b.begin() + 36);
+         b.erase(b.begin() + 12, b.begin() + 36);
+         b.insert(b.end(), fmt.begin(), fmt.end());
+         return b;
+       }(),
+       false, "fmt chunk after the data chunk"},
+      {"IMA ADPCM partial block", ima_wave(1, 3), false, "whole number of ADPCM blocks"},
+      {"MS ADPCM missing predictor", ms_adpcm_wave(7), false, "names a missing coefficient pair"},
+      {"MS ADPCM bad preset", ms_adpcm_wave(0, 1), false, "standard pairs"},
+      {"ADPCM over the decoding budget", ima_wave(17 * 1024 * 1024 / 256), false,
+       "too long: decoding takes 68 MiB"},
+      {"long MIDI header",
+       [] {
+         Bytes b = make_midi(0, 96, {kEndOfTrack});
+         b[7] = 8;
+         b.insert(b.begin() + 14, {0, 0});
+         return b;
+       }(),
+       true, "MIDI header of 8 bytes"},
+      {"256 tracks", make_midi(1, 96, std::vector<Bytes>(256, kEndOfTrack)), true,
+       "256 tracks, more than the MIDI player plays (255)"},
+      {"sysex escape", make_midi(0, 96, {events({0x00, 0xF7, 0x01, 0x7F})}), true, "(F7)"},
+      {"time signature of 3 bytes", make_midi(0, 96, {events({0x00, 0xFF, 0x58, 3, 4, 2, 24})}),
+       true, "meta event 88 of 3 bytes (must be 4)"},
+      {"binary chunk id",
+       [] {
+         Bytes b = make_midi(0, 96, {kEndOfTrack});
+         b[14] = 0xC3;
+         return b;
+       }(),
+       true, "corrupt chunk header"},
   };
+  {
+    // A short file whose notes would each cost the synthesizer an event record.
+    Bytes notes = {0x00, 0x90, 0x40, 0x40};
+    for (int i = 0; i < 1100000; ++i) notes.insert(notes.end(), {0x00, 0x40, 0x40});
+    notes.insert(notes.end(), kEndOfTrack.begin(), kEndOfTrack.end());
+    cases.push_back({"tune over the budget", make_midi(0, 96, {notes}), true,
+                     "too many events: loading takes over 64 MiB"});
+  }
   // Cut points through the RIFF header, the fmt chunk, the data header and the
   // samples; and through the MIDI header, a track header and track bodies.
   for (std::size_t n : {3u, 11u, 20u, 30u, 40u, 50u}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/sdl/sdl_handles.h"
 
 namespace kv {
 
@@ -41,8 +42,8 @@ constexpr int kMusicVolume = 34;
 // that whichever goes first the mixer objects are freed exactly once and while
 // the device is still open.
 struct Clip {
-  Mix_Chunk* chunk = nullptr;
-  Mix_Music* music = nullptr;
+  ChunkPtr chunk;
+  MusicPtr music;
   int channel = -1;
   std::vector<std::uint8_t> bytes;  // SDL may read the music's bytes while it plays
   std::vector<int>* free_channels = nullptr;
@@ -50,13 +51,11 @@ struct Clip {
   void release() {
     if (chunk != nullptr) {
       Mix_HaltChannel(channel);
-      Mix_FreeChunk(chunk);
-      chunk = nullptr;
+      chunk.reset();
       if (free_channels != nullptr) free_channels->push_back(channel);
     }
     if (music != nullptr) {
-      Mix_FreeMusic(music);  // halts it first if it is the one playing
-      music = nullptr;
+      music.reset();  // halts it first if it is the one playing
     }
     free_channels = nullptr;
   }
@@ -72,11 +71,11 @@ class ClipPort : public SoundPort {
     if (clip_->chunk != nullptr) {
       // Playing on the clip's own channel cuts off its previous run, so a
       // restart begins from the first sample; other clips are not touched.
-      Mix_PlayChannel(clip_->channel, clip_->chunk, 0);
+      Mix_PlayChannel(clip_->channel, clip_->chunk.get(), 0);
     } else if (clip_->music != nullptr) {
       // SDL_mixer 2.6 counts `loops` as the number of plays (0 is taken as 1),
       // and FluidSynth's player is told the same count: 1 plays it once.
-      Mix_PlayMusic(clip_->music, 1);
+      Mix_PlayMusic(clip_->music.get(), 1);
     }
   }
 
@@ -143,10 +142,10 @@ SdlAudio::~SdlAudio() {
 std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::string& name) {
   auto clip = std::make_shared<Clip>();
   clip->bytes = file.bytes;
-  SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-  if (rw == nullptr) throw EMCIDeviceError(name + ": " + SDL_GetError());
+  RWopsPtr rw(SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size())));
+  if (!rw) throw EMCIDeviceError(name + ": " + SDL_GetError());
   if (file.kind == SoundKind::Wave) {
-    clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    clip->chunk.reset(Mix_LoadWAV_RW(rw.release(), 1));  // closes the source itself
     if (clip->chunk == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
     clip->bytes.clear();  // the chunk holds its own converted copy
     clip->bytes.shrink_to_fit();
@@ -154,7 +153,7 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
     clip->free_channels = &impl_->free_channels;
     Mix_Volume(clip->channel, kEffectVolume);
   } else {
-    clip->music = Mix_LoadMUS_RW(rw, 1);
+    clip->music.reset(Mix_LoadMUS_RW(rw.release(), 1));
     if (clip->music == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
   }
   // Drop entries whose ports are gone, so reopening clips does not grow this.

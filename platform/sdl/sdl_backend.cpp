@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_window.h"
@@ -20,16 +23,32 @@ namespace kv {
 
 namespace {
 
+// Closing the terminal sends SIGHUP. It closes the game as SIGTERM does, which
+// SDL turns into a quit that the loop answers with an orderly close; kill()
+// is one of the few calls a signal handler may make.
+void hang_up_as_terminate(int) {
+  ::kill(::getpid(), SIGTERM);
+}
+
+void close_on_hang_up() {
+  struct sigaction old {};
+  if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;  // nohup
+  struct sigaction sa {};
+  sa.sa_handler = hang_up_as_terminate;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGHUP, &sa, nullptr);
+}
+
 int virtual_key(SDL_Keycode k) {
   switch (k) {
     case SDLK_LEFT:
-      return 37;
+      return VK_LEFT;
     case SDLK_UP:
-      return 38;
+      return VK_UP;
     case SDLK_RIGHT:
-      return 39;
+      return VK_RIGHT;
     case SDLK_DOWN:
-      return 40;
+      return VK_DOWN;
     case SDLK_BACKSPACE:
       return 8;
     case SDLK_TAB:
@@ -189,6 +208,7 @@ SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw EPlatformError(std::string("cannot open the display: ") + SDL_GetError());
+  close_on_hang_up();
   // Audio hot-plug events come from SDL's own threads and wake the waiting
   // loop through a message to a window that may be gone by then, which Xlib
   // punishes by ending the process. The game has no use for them.

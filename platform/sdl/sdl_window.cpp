@@ -7,26 +7,22 @@ namespace kv {
 SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags)
     : w_(desc.client_width), h_(desc.client_height) {
   const int pos = desc.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
-  win_ = SDL_CreateWindow(desc.caption.c_str(), pos, pos, w_, h_, SDL_WINDOW_HIDDEN | extra_flags);
+  win_.reset(
+      SDL_CreateWindow(desc.caption.c_str(), pos, pos, w_, h_, SDL_WINDOW_HIDDEN | extra_flags));
   if (!win_) throw EPlatformError(std::string("cannot create a window: ") + SDL_GetError());
   if (desc.icon) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+    const SurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(desc.icon->pixels.data()), desc.icon->width, desc.icon->height,
-        32, desc.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (icon) {
-      SDL_SetWindowIcon(win_, icon);
-      SDL_FreeSurface(icon);
-    }
+        32, desc.icon->width * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (icon) SDL_SetWindowIcon(win_.get(), icon.get());
   }
 }
 
-SdlWindow::~SdlWindow() {
-  SDL_DestroyWindow(win_);
-}
+SdlWindow::~SdlWindow() = default;
 
 void SdlWindow::ensure_buffer() {
   if (direct_ || !pixels_.empty()) return;
-  SDL_Surface* ws = SDL_GetWindowSurface(win_);
+  SDL_Surface* ws = SDL_GetWindowSurface(win_.get());
   if (ws && ws->w == w_ && ws->h == h_ && !SDL_MUSTLOCK(ws) &&
       (ws->format->format == SDL_PIXELFORMAT_RGB888 ||
        ws->format->format == SDL_PIXELFORMAT_ARGB8888)) {
@@ -47,7 +43,7 @@ void SdlWindow::present(std::span<const Rect> rects) {
   ensure_buffer();
   std::vector<SDL_Rect> out;
   out.reserve(rects.size());
-  SDL_Surface* ws = direct_ ? direct_ : SDL_GetWindowSurface(win_);
+  SDL_Surface* ws = direct_ ? direct_ : SDL_GetWindowSurface(win_.get());
   if (!ws) return;
   for (Rect r : rects) {
     r = r.intersect({0, 0, std::min(w_, ws->w), std::min(h_, ws->h)});
@@ -64,7 +60,8 @@ void SdlWindow::present(std::span<const Rect> rects) {
     }
     out.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
   }
-  if (!out.empty()) SDL_UpdateWindowSurfaceRects(win_, out.data(), static_cast<int>(out.size()));
+  if (!out.empty())
+    SDL_UpdateWindowSurfaceRects(win_.get(), out.data(), static_cast<int>(out.size()));
 }
 
 void SdlWindow::present_all() {
@@ -73,13 +70,13 @@ void SdlWindow::present_all() {
 }
 
 void SdlWindow::show() {
-  SDL_ShowWindow(win_);
-  SDL_RaiseWindow(win_);
+  SDL_ShowWindow(win_.get());
+  SDL_RaiseWindow(win_.get());
   present_all();
 }
 
 void SdlWindow::hide() {
-  SDL_HideWindow(win_);
+  SDL_HideWindow(win_.get());
 }
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_handles.h"
 
 namespace kv {
 
@@ -22,8 +23,8 @@ class SdlWindow : public WindowPort {
   // Shows the whole back buffer again (after the window was uncovered).
   void present_all();
 
-  SDL_Window* sdl() const { return win_; }
-  Uint32 id() const { return SDL_GetWindowID(win_); }
+  SDL_Window* sdl() const { return win_.get(); }
+  Uint32 id() const { return SDL_GetWindowID(win_.get()); }
 
  private:
   // Where we paint: the window surface itself when its pixels are ours
@@ -31,9 +32,9 @@ class SdlWindow : public WindowPort {
   // our own that present converts. Made on first use, so a hidden window
   // costs nothing.
   void ensure_buffer();
-  SDL_Window* win_ = nullptr;
+  WindowPtr win_;
   int w_, h_;
-  SDL_Surface* direct_ = nullptr;
+  SDL_Surface* direct_ = nullptr;  // the window's own, freed with it
   std::vector<std::uint32_t> pixels_;
 };
 

@@ -61,4 +61,28 @@ rc=$?
 check "missing sound: non-zero exit" test "$rc" -ne 0
 check "missing sound: named" grep -q "sfx/ufo.wav" "$tmp/err"
 check "missing sound: no JSON" test ! -s "$tmp/out"
+# Bad command lines and inputs: refused before any game runs, with the exit
+# status and a message naming what is wrong; each in bounded time.
+mkdir "$tmp/ro" && chmod a-w "$tmp/ro"
+refused() {  # exit status, part of the message, stdin file, arguments...
+  local want=$1 says=$2 input=$3; shift 3
+  timeout 20 "$sim" "$@" < "$input" > "$tmp/out" 2> "$tmp/err"
+  local rc=$?
+  check "$* < $input: exit $want" test "$rc" -eq "$want"
+  check "$* < $input: says '$says'" grep -qF -- "$says" "$tmp/err"
+}
+printf '#!args --trace --bogus\n0 up\n' > "$tmp/args.script"
+refused 2 "/tmp is a folder" /dev/null --script /tmp
+refused 2 "/dev/zero is a device" /dev/null --script /dev/zero
+refused 2 "standard input is a device" /dev/zero
+refused 2 "longer than 4096 bytes" <(head -c 20000000 /dev/zero)
+refused 2 "must end in .png" /dev/null --snapshot 1000:"$tmp/x.jpg"
+refused 2 "must end in .gif" /dev/null --record "$tmp/x.png"
+refused 2 "folder $tmp/none does not exist" /dev/null --record "$tmp/none/r.gif"
+[ "$(id -u)" = 0 ] || refused 2 "cannot be written" /dev/null --snapshot 0:"$tmp/ro/a.png"
+refused 2 "times run from 0 to 1000000000000 ms" /dev/null --until 9223372036854775807
+refused 2 "line 1: #!args: unknown argument '--bogus'" /dev/null --script "$tmp/args.script"
+refused 1 "--snapshot 99999999:$tmp/late.png was not taken" /dev/null \
+  --snapshot 99999999:"$tmp/late.png"
+check "a late snapshot writes nothing" test ! -e "$tmp/late.png"
 exit $fail

@@ -48,8 +48,8 @@ struct Note {
   int eighths;
 };
 
-constexpr int E4 = 64, Gs4 = 68, A4 = 69, B4 = 71, C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79,
-              Gs5 = 80, A5 = 81, B5 = 83, C6 = 84, D6 = 86;
+constexpr int Gs4 = 68, A4 = 69, B4 = 71, C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, Gs5 = 80,
+              A5 = 81, B5 = 83, C6 = 84, D6 = 86;
 
 // The A phrase: a call rising to the octave, answered higher, closing on the
 // dominant (or, the second time round, on the tonic).

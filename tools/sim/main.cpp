@@ -7,16 +7,18 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/project1.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/picture_writers.h"
 #include "platform/text.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
+#include "tools/sim/options.h"
+#include "tools/sim/picture_writers.h"
 #include "tools/sim/script.h"
 #include "tools/sim/tracer.h"
 
@@ -26,14 +28,6 @@ namespace {
 
 constexpr int kFrameMs = 50;
 
-struct Options {
-  std::optional<std::string> script;
-  std::int64_t until_ms = 3'600'000;
-  bool trace = false;
-  std::map<std::int64_t, std::vector<std::string>> snapshots;
-  std::optional<std::string> record;
-};
-
 [[noreturn]] void usage(const std::string& why) {
   std::cerr << "korvalen-sim: " << why << "\n"
             << "usage: korvalen-sim [--script FILE] [--until MS] [--trace] "
@@ -41,75 +35,52 @@ struct Options {
   std::exit(2);
 }
 
-bool whole_ms(const std::string& s, std::int64_t& out) {
-  if (s.empty() || s.size() > 15 || s.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  out = std::stoll(s);
-  return true;
-}
-
-Options parse_args(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) usage(a + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--script") {
-      o.script = value();
-    } else if (a == "--until") {
-      if (!whole_ms(value(), o.until_ms)) usage("--until takes a whole number of ms");
-    } else if (a == "--trace") {
-      o.trace = true;
-    } else if (a == "--snapshot") {
-      const std::string v = value();
-      const auto colon = v.find(':');
-      std::int64_t ms = 0;
-      if (colon == std::string::npos || !whole_ms(v.substr(0, colon), ms) || colon + 1 == v.size())
-        usage("--snapshot takes MS:FILE.png");
-      o.snapshots[ms].push_back(v.substr(colon + 1));
-    } else if (a == "--record") {
-      o.record = value();
-    } else {
-      usage("unknown argument '" + a + "'");
-    }
-  }
-  return o;
-}
-
-kv::PixelView view_of(kv::TForm& form) {
+sim::PixelView view_of(kv::TForm& form) {
   const kv::Surface s = form.GetSurface();
-  return kv::PixelView{s.pixels, s.width, s.height, s.pitch};
+  return sim::PixelView{s.pixels, s.width, s.height, s.pitch};
+}
+
+// The script's events, or the end of the program with the reason.
+sim::Script read_script(const sim::Options& opt) {
+  const std::string name = opt.script ? sim::printable(*opt.script) : "script";
+  try {
+    if (!opt.script) return sim::parse_script(std::cin);
+    std::ifstream in(*opt.script, std::ios::binary);
+    if (!in) {
+      std::cerr << "korvalen-sim: " << name << ": cannot open the script\n";
+      std::exit(2);
+    }
+    return sim::parse_script(in);
+  } catch (const sim::ScriptError& e) {
+    std::cerr << "korvalen-sim: " << name << ": " << e.what() << '\n';
+    std::exit(2);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options opt = parse_args(argc, argv);
-
-  std::vector<sim::ScriptEvent> script;
+  sim::Options opt;
   try {
-    if (opt.script) {
-      std::ifstream in(*opt.script);
-      if (!in) {
-        std::cerr << "korvalen-sim: " << *opt.script << ": cannot open the script\n";
-        return 2;
-      }
-      script = sim::parse_script(in);
-    } else {
-      script = sim::parse_script(std::cin);
-    }
-  } catch (const sim::ScriptError& e) {
-    std::cerr << "korvalen-sim: " << (opt.script ? *opt.script : "script") << ": " << e.what()
-              << '\n';
-    return 2;
+    opt = sim::parse_args({argv + 1, argv + argc});
+    sim::check_outputs(opt);
+    sim::check_script_source(opt.script);
+  } catch (const sim::UsageError& e) {
+    usage(e.what());
+  }
+  const sim::Script script = read_script(opt);
+  try {
+    // Meant for the replay harness, which passes them on; checked here so
+    // that a misspelt option is not passed over in silence.
+    sim::parse_args(script.args);
+  } catch (const sim::UsageError& e) {
+    usage((opt.script ? sim::printable(*opt.script) : "script") + ": line 1: #!args: " + e.what());
   }
 
   const bool pictures = !opt.snapshots.empty() || opt.record;
   kv::HeadlessBackend backend(pictures);
   using K = kv::InputEvent::Kind;
-  for (const sim::ScriptEvent& ev : script) {
+  for (const sim::ScriptEvent& ev : script.events) {
     const Micros at = ev.ms * 1000;
     switch (ev.kind) {
       case sim::ScriptEvent::Kind::Key:
@@ -136,14 +107,18 @@ int main(int argc, char** argv) {
   sim::Tracer tracer(project, opt.trace);
   project.Application.SetObserver(&tracer);
 
-  std::unique_ptr<kv::GifRecorder> recorder;
+  std::unique_ptr<sim::GifRecorder> recorder;
   std::int64_t next_frame_ms = 0;
   if (opt.record) {
-    recorder = std::make_unique<kv::GifRecorder>(*opt.record, 677, 488);
+    // Room for either window; the file keeps what was shown.
+    recorder = std::make_unique<sim::GifRecorder>(
+        *opt.record, std::max(project.Form1->ClientWidth(), project.Form2->ClientWidth()),
+        std::max(project.Form1->ClientHeight(), project.Form2->ClientHeight()));
     backend.add_alarm(0);
   }
 
   kv::TApplication& app = project.Application;
+  std::set<std::int64_t> taken;
   const Micros until = opt.until_ms * 1000;
   app.Start();
   try {
@@ -156,8 +131,11 @@ int main(int argc, char** argv) {
       app.ProcessInstant();
       const std::int64_t now_ms = app.Now() / 1000;
       kv::TForm* shown = app.ActiveForm() ? app.ActiveForm() : project.Form2;
-      if (auto it = opt.snapshots.find(now_ms); it != opt.snapshots.end() && app.Now() % 1000 == 0)
-        for (const std::string& file : it->second) kv::write_png(file, view_of(*shown));
+      if (auto it = opt.snapshots.find(now_ms);
+          it != opt.snapshots.end() && app.Now() % 1000 == 0) {
+        for (const std::string& file : it->second) sim::write_png(file, view_of(*shown));
+        taken.insert(now_ms);
+      }
       if (recorder && now_ms >= next_frame_ms) {
         recorder->add_frame(view_of(*shown), kFrameMs / 10);
         next_frame_ms = now_ms + kFrameMs;
@@ -176,10 +154,23 @@ int main(int argc, char** argv) {
         if (!(recorder && scrolling) && !snapshots_left) break;
       }
     }
-    if (recorder) recorder->finish();
+    if (recorder) {
+      // The state the run ended in, which may fall between two frames.
+      kv::TForm* shown = app.ActiveForm() ? app.ActiveForm() : project.Form2;
+      recorder->add_frame(view_of(*shown), kFrameMs / 10);
+      recorder->finish();
+    }
   } catch (const std::exception& e) {
     std::cerr << "korvalen-sim: " << e.what() << '\n';
     return 1;
   }
-  return 0;
+  int status = 0;
+  for (const auto& [ms, files] : opt.snapshots) {
+    if (taken.contains(ms)) continue;
+    for (const std::string& file : files)
+      std::cerr << "korvalen-sim: --snapshot " << ms << ':' << sim::printable(file)
+                << " was not taken: the run ended at " << app.Now() / 1000 << " ms\n";
+    status = 1;
+  }
+  return status;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace kv {
+namespace sim {
 
 // A view of 32-bit pixels 0x00RRGGBB (the top byte is ignored).
 struct PixelView {
@@ -18,12 +18,15 @@ struct PixelView {
 // Writes an RGB PNG. Throws kv::EPlatformError naming the file on failure.
 void write_png(const std::string& path, PixelView view);
 
-// An animated GIF written frame by frame. Frames may be smaller than the
-// canvas; they are placed at the top-left corner on black. Unchanged areas
-// between frames are not stored again, so long quiet recordings stay small.
+// An animated GIF written frame by frame, every colour exact. Frames are
+// placed at the top-left corner; the file's canvas is as large as the largest
+// frame, and whatever a smaller window does not cover is see-through, never a
+// colour of ours. Unchanged areas between frames are not stored again, so long
+// quiet recordings stay small.
 class GifRecorder {
  public:
-  GifRecorder(std::string path, int canvas_width, int canvas_height);
+  // Frames are cut to max_width x max_height.
+  GifRecorder(std::string path, int max_width, int max_height);
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -38,4 +41,4 @@ class GifRecorder {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace kv
+}  // namespace sim

@@ -1,0 +1,161 @@
+// Which folder may include which. The game sits on the form library and never
+// on a machine; the form library knows no game; only the SDL back-end (and the
+// tools that measure or attack it) sees SDL. A broken rule is reported with the
+// file and line of the include, so the fix is one look away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One row a folder; a file belongs to the longest folder that holds it.
+// `may_include` names folders (a file's own folder is always allowed; "*" is
+// any). `sdl`: SDL headers allowed. To add a back-end or a tool, add a row.
+struct LayerRule {
+  std::string_view folder;
+  std::vector<std::string_view> may_include;
+  bool sdl = false;
+};
+
+const std::vector<LayerRule> kRules = {
+    {"platform/", {}},
+    {"platform/headless/", {"platform/"}},
+    {"platform/sdl/", {"platform/"}, true},
+    {"platform/web/", {"platform/", "platform/sdl/"}},
+    {"ui/", {"platform/"}},
+    {"results/", {"platform/", "ui/", "app/"}},
+    {"playfield/", {"platform/", "ui/", "app/", "results/"}},
+    {"app/", {"*"}},
+    {"tools/", {"platform/", "platform/headless/", "ui/", "app/", "playfield/", "results/"}},
+    {"tests/", {"*"}, true},
+    {"bench/", {"*"}, true},
+    {"fuzz/", {"*"}, true},
+};
+
+// Files that keep an exception, each with its reason.
+struct Exception {
+  std::string_view file;
+  std::string_view include;  // a header, or the start of several
+  std::string_view why;
+};
+const std::vector<Exception> kExceptions = {};
+
+const LayerRule* layer_of(std::string_view path) {
+  const LayerRule* best = nullptr;
+  for (const LayerRule& r : kRules)
+    if (path.starts_with(r.folder) && (!best || r.folder.size() > best->folder.size())) best = &r;
+  return best;
+}
+
+bool is_sdl(std::string_view header) {
+  return header.starts_with("SDL") || header.starts_with("SDL2/");
+}
+
+// Every broken rule in one file's text, as "file:line: what".
+std::vector<std::string> violations(std::string_view path, std::istream& text) {
+  static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
+  std::vector<std::string> out;
+  const LayerRule* from = layer_of(path);
+  if (!from) return out;
+  std::string line;
+  for (int n = 1; std::getline(text, line); ++n) {
+    std::smatch m;
+    if (!std::regex_search(line, m, include_line)) continue;
+    const std::string header = m[2];
+    const auto excepted = std::any_of(kExceptions.begin(), kExceptions.end(), [&](auto& e) {
+      return e.file == path && header.starts_with(e.include);
+    });
+    if (excepted) continue;
+    const std::string where = std::string(path) + ":" + std::to_string(n) + ": ";
+    if (is_sdl(header)) {
+      if (!from->sdl) out.push_back(where + "<" + header + "> outside the SDL back-end");
+      continue;
+    }
+    const LayerRule* to = m[1] == "\"" ? layer_of(header) : nullptr;
+    if (!to || to == from) continue;
+    const auto& ok = from->may_include;
+    if (std::find(ok.begin(), ok.end(), "*") != ok.end()) continue;
+    if (std::find(ok.begin(), ok.end(), to->folder) == ok.end())
+      out.push_back(where + std::string(from->folder) + " may not include " + header);
+  }
+  return out;
+}
+
+std::vector<std::string> violations(std::string_view path, std::string_view text) {
+  std::istringstream in{std::string(text)};
+  return violations(path, in);
+}
+
+struct Case {
+  const char* file;
+  const char* text;
+  const char* expected;  // "" when allowed
+};
+
+class LayeringCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LayeringCase, IsJudgedByTheTable) {
+  const Case& c = GetParam();
+  const auto found = violations(c.file, std::string_view(c.text));
+  if (*c.expected == '\0') {
+    EXPECT_TRUE(found.empty()) << found.front();
+  } else {
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front(), c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Includes, LayeringCase,
+    ::testing::Values(
+        Case{"results/unit2.cpp", "#include \"app/project1.h\"\n#include \"playfield/unit1.h\"\n",
+             "results/unit2.cpp:2: results/ may not include playfield/unit1.h"},
+        Case{"platform/form.cpp", "// x\n  #  include \"results/unit2.h\"\n",
+             "platform/form.cpp:2: platform/ may not include results/unit2.h"},
+        Case{"platform/form.cpp", "#include \"platform/sdl/sdl_window.h\"\n",
+             "platform/form.cpp:1: platform/ may not include platform/sdl/sdl_window.h"},
+        Case{"playfield/unit1.cpp", "#include \"platform/headless/headless_backend.h\"\n",
+             "playfield/unit1.cpp:1: playfield/ may not include "
+             "platform/headless/headless_backend.h"},
+        Case{"ui/look.h", "#include \"app/project1.h\"\n",
+             "ui/look.h:1: ui/ may not include app/project1.h"},
+        Case{"playfield/unit1.cpp", "#include <SDL2/SDL.h>\n",
+             "playfield/unit1.cpp:1: <SDL2/SDL.h> outside the SDL back-end"},
+        Case{"tools/sim/main.cpp", "#include \"SDL.h\"\n",
+             "tools/sim/main.cpp:1: <SDL.h> outside the SDL back-end"},
+        Case{"platform/sdl/sdl_audio.cpp", "#include <SDL2/SDL_mixer.h>\n", ""},
+        Case{"platform/sdl/sdl_backend.cpp", "#include \"platform/form.h\"\n", ""},
+        Case{"playfield/rules.h", "#include \"results/unit2.h\"\n#include \"ui/look.h\"\n", ""},
+        Case{"app/main.cpp", "#include \"platform/sdl/sdl_backend.h\"\n", ""},
+        Case{"bench/floor.cpp", "#include <SDL2/SDL.h>\n", ""},
+        Case{"tools/artgen/src/main.cpp", "#include \"canvas.h\"\n", ""}));
+
+// The tree as it stands.
+TEST(Layering, TheSourceTreeKeepsEveryRule) {
+  const fs::path root = KV_SOURCE_DIR;
+  std::vector<std::string> found;
+  for (const LayerRule& r : kRules) {
+    const fs::path dir = root / r.folder;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      const fs::path& p = entry.path();
+      if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+      const std::string rel = p.lexically_relative(root).generic_string();
+      if (layer_of(rel) != &r) continue;  // judged under its own, deeper row
+      std::ifstream in(p);
+      for (std::string& v : violations(rel, in)) found.push_back(std::move(v));
+    }
+  }
+  for (const std::string& v : found) ADD_FAILURE() << v;
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "tools/sim/options.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "tools/sim/script.h"
+
+namespace sim {
+
+namespace {
+
+std::int64_t ms_value(const std::string& option, const std::string& s) {
+  std::int64_t ms = 0;
+  switch (parse_number(s, kMaxMs, ms)) {
+    case Number::Ok:
+      return ms;
+    case Number::NotANumber:
+      throw UsageError(option + " '" + printable(s) + "' is not a whole number of ms; " +
+                       time_range());
+    case Number::TooLarge:
+      break;
+  }
+  throw UsageError(option + " '" + printable(s) + "' is out of range; " + time_range());
+}
+
+bool has_extension(const std::string& path, const char* ext) {
+  std::string e = std::filesystem::path(path).extension().string();
+  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return std::tolower(c); });
+  return e == ext;
+}
+
+void check_output(const std::string& option, const std::string& path, const char* ext) {
+  const std::string named = option + " " + printable(path) + ": ";
+  if (!has_extension(path, ext))
+    throw UsageError(named + "the file name must end in " + ext + ", the format written");
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw UsageError(named + "is a folder");
+  const fs::path parent = fs::path(path).parent_path();
+  const fs::path folder = parent.empty() ? fs::path(".") : parent;
+  if (!fs::is_directory(folder, ec))
+    throw UsageError(named + "the folder " + printable(folder.string()) + " does not exist");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    throw UsageError(named + "the folder " + printable(folder.string()) + " cannot be written");
+}
+
+bool is_dev_null(const struct stat& st) {
+  struct stat null {};
+  return ::stat("/dev/null", &null) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == null.st_rdev;
+}
+
+std::string kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a device";
+  if (S_ISBLK(mode)) return "a disk";
+  return "not a file";
+}
+
+}  // namespace
+
+Options parse_args(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--script") {
+      o.script = value();
+    } else if (a == "--until") {
+      o.until_ms = ms_value("--until", value());
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--snapshot") {
+      const std::string& v = value();
+      const auto colon = v.find(':');
+      if (colon == std::string::npos || colon + 1 == v.size())
+        throw UsageError("--snapshot takes MS:FILE.png, not '" + printable(v) + "'");
+      o.snapshots[ms_value("--snapshot", v.substr(0, colon))].push_back(v.substr(colon + 1));
+    } else if (a == "--record") {
+      o.record = value();
+    } else {
+      throw UsageError("unknown argument '" + printable(a) + "'");
+    }
+  }
+  return o;
+}
+
+void check_outputs(const Options& o) {
+  for (const auto& [ms, files] : o.snapshots)
+    for (const std::string& f : files) check_output("--snapshot", f, ".png");
+  if (o.record) check_output("--record", *o.record, ".gif");
+}
+
+void check_script_source(const std::optional<std::string>& path) {
+  struct stat st {};
+  const std::string name = path ? printable(*path) : "standard input";
+  if (path ? ::stat(path->c_str(), &st) != 0 : ::fstat(STDIN_FILENO, &st) != 0) return;
+  const bool terminal = !path && ::isatty(STDIN_FILENO);
+  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || terminal ||
+      is_dev_null(st))
+    return;
+  if (path && S_ISCHR(st.st_mode)) {
+    // A terminal named by its path.
+    if (const int fd = ::open(path->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC); fd >= 0) {
+      const bool tty = ::isatty(fd);
+      ::close(fd);
+      if (tty) return;
+    }
+  }
+  throw UsageError(name + " is " + kind_of(st.st_mode) +
+                   "; a script is read from a regular file, a pipe or a terminal");
+}
+
+}  // namespace sim
