@@ -74,8 +74,8 @@ if ! built giflib; then
   stamp giflib
 fi
 
-# Only what deflate and crc32 need: the gz* file functions want a POSIX
-# configure step, and the game writes its PNGs itself.
+# Without the gz* file functions: they want a POSIX
+# configure step, and the PNG writer needs only deflate and crc32.
 if ! built zlib; then
   src=$(fetch zlib)
   archive z "$src" adler32.c compress.c crc32.c deflate.c \
