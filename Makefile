@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: all deps build play test clang sanitize fuzz bench clean
+.PHONY: all deps build play test clang sanitize fuzz bench clean web-deps web test-web serve-web
 
 all: build
 
@@ -42,8 +42,32 @@ sanitize: deps
 fuzz: deps
 	@bash fuzz/run.sh
 
+# The browser build: the page, its script, wasm and data in $(WEB_BUILD)/, and the
+# simulator for Node beside them.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps:
+	@./tools/web/install-deps.sh
+
+web: web-deps
+	@prefix=$$(./tools/web/build-libs.sh) && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DKORVALEN_WEB_PREFIX="$$prefix" >/dev/null
+	@cmake --build $(WEB_BUILD) -j$(JOBS)
+
+test-web: web build
+	./tests/web/sim_replays.sh $(WEB_BUILD)/korvalen-sim.js $(BUILD)/korvalen-sim
+	./tests/web/page_tests.sh $(WEB_BUILD) $(BUILD)/korvalen-sim
+
+serve-web: web
+	@echo "Korvalen on http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
 bench: build
 	@./bench/run.sh
+	@if [ -f $(WEB_BUILD)/korvalen.wasm ]; then ./bench/web.sh $(WEB_BUILD); fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -3,9 +3,14 @@
 # The shipped assets/sfx/Tema.ogg is this rendering (a test compares them;
 # `cmake --build build --target theme` replaces it after a change of input),
 # and the game plays it only while sfx/Tema.mid is the file it came from.
-find_program(FLUIDSYNTH_PROGRAM fluidsynth REQUIRED)
-find_program(OGGENC_PROGRAM oggenc REQUIRED)
-find_program(SOX_PROGRAM sox REQUIRED)
+# Rendering needs FluidSynth, oggenc and sox, which only the test setup
+# installs: a build for playing takes the shipped rendering as it is.
+if(KORVALEN_TESTS AND NOT EMSCRIPTEN)
+  set(KORVALEN_THEME_TOOLS REQUIRED)
+endif()
+find_program(FLUIDSYNTH_PROGRAM fluidsynth ${KORVALEN_THEME_TOOLS})
+find_program(OGGENC_PROGRAM oggenc ${KORVALEN_THEME_TOOLS})
+find_program(SOX_PROGRAM sox ${KORVALEN_THEME_TOOLS})
 
 set(KORVALEN_THEME_SOUNDFONT /usr/share/sounds/sf2/TimGM6mb.sf2
     CACHE FILEPATH "The General MIDI soundfont the theme is rendered with")
@@ -20,18 +25,20 @@ set(THEME_MIDI ${CMAKE_SOURCE_DIR}/assets/sfx/Tema.mid)
 set(THEME_SHIPPED ${CMAKE_SOURCE_DIR}/assets/sfx/Tema.ogg)
 set(THEME_RENDERED ${CMAKE_BINARY_DIR}/theme/Tema.ogg)
 
-add_custom_command(
-  OUTPUT ${THEME_RENDERED}
-  COMMAND ${CMAKE_COMMAND} -DMIDI=${THEME_MIDI} -DSOUNDFONT=${KORVALEN_THEME_SOUNDFONT}
-          -DRATE=${KORVALEN_THEME_RATE} -DGAIN=${KORVALEN_THEME_GAIN}
-          -DQUALITY=${KORVALEN_THEME_QUALITY} -DOUT=${THEME_RENDERED}
-          -DFLUIDSYNTH=${FLUIDSYNTH_PROGRAM} -DSOX=${SOX_PROGRAM} -DOGGENC=${OGGENC_PROGRAM}
-          -P ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
-  DEPENDS ${THEME_MIDI} ${KORVALEN_THEME_SOUNDFONT} ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
-  COMMENT "Rendering the theme with FluidSynth" VERBATIM)
-add_custom_target(theme-render ALL DEPENDS ${THEME_RENDERED})
-add_custom_target(theme COMMAND ${CMAKE_COMMAND} -E copy ${THEME_RENDERED} ${THEME_SHIPPED}
-                  DEPENDS ${THEME_RENDERED} VERBATIM)
+if(FLUIDSYNTH_PROGRAM AND OGGENC_PROGRAM AND SOX_PROGRAM)
+  add_custom_command(
+    OUTPUT ${THEME_RENDERED}
+    COMMAND ${CMAKE_COMMAND} -DMIDI=${THEME_MIDI} -DSOUNDFONT=${KORVALEN_THEME_SOUNDFONT}
+            -DRATE=${KORVALEN_THEME_RATE} -DGAIN=${KORVALEN_THEME_GAIN}
+            -DQUALITY=${KORVALEN_THEME_QUALITY} -DOUT=${THEME_RENDERED}
+            -DFLUIDSYNTH=${FLUIDSYNTH_PROGRAM} -DSOX=${SOX_PROGRAM} -DOGGENC=${OGGENC_PROGRAM}
+            -P ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
+    DEPENDS ${THEME_MIDI} ${KORVALEN_THEME_SOUNDFONT} ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
+    COMMENT "Rendering the theme with FluidSynth" VERBATIM)
+  add_custom_target(theme-render ALL DEPENDS ${THEME_RENDERED})
+  add_custom_target(theme COMMAND ${CMAKE_COMMAND} -E copy ${THEME_RENDERED} ${THEME_SHIPPED}
+                    DEPENDS ${THEME_RENDERED} VERBATIM)
+endif()
 
 # The digests the game compares against, taken from the shipped files.
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
