@@ -4,18 +4,24 @@ JOBS ?= 2
 
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: all deps build play test clang sanitize fuzz bench clean windows test-windows
+.PHONY: all deps build play test clang sanitize fuzz bench clean web-deps web test-web serve-web \
+	windows test-windows
 
 all: build
 
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh test
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=ON -DKORVALEN_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-play: build
+# Only what the game needs, so that a first game comes quickly; the tests'
+# packages and targets are left to `make test`. The build tree is the same one.
+play:
+	@bash tools/install-deps.sh play
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target korvalen
 	cd assets && ../$(BUILD)/korvalen
 
 test: build
@@ -39,8 +45,32 @@ sanitize: deps
 fuzz: deps
 	@bash fuzz/run.sh
 
+# The browser build: the page, its script, wasm and data in $(WEB_BUILD)/, and the
+# simulator for Node beside them.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps:
+	@./tools/web/install-deps.sh
+
+web: web-deps
+	@prefix=$$(./tools/web/build-libs.sh) && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DKORVALEN_WEB_PREFIX="$$prefix" >/dev/null
+	@cmake --build $(WEB_BUILD) -j$(JOBS)
+
+test-web: web build
+	./tests/web/sim_replays.sh $(WEB_BUILD)/korvalen-sim.js $(BUILD)/korvalen-sim
+	./tests/web/page_tests.sh $(WEB_BUILD) $(BUILD)/korvalen-sim
+
+serve-web: web
+	@echo "Korvalen on http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
 bench: build
 	@./bench/run.sh
+	@if [ -f $(WEB_BUILD)/korvalen.wasm ]; then ./bench/web.sh $(WEB_BUILD); fi
 
 # The game for 64-bit Windows: its libraries built once from Debian's sources
 # (cached in ~/.cache/korvalen-windows), korvalen.exe, the zip and the installer.
@@ -57,4 +87,4 @@ test-windows: windows
 	./tools/windows/wine-run.sh --around ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

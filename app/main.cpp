@@ -1,27 +1,136 @@
 // Korvalen: survive the star field as long as you can.
-#include <exception>
-#include <memory>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/best_score.h"
+#include "app/demo_backend.h"
+#include "app/front_end.h"
+#include "app/options.h"
 #include "app/project1.h"
 #include "platform/sdl/sdl_backend.h"
+#include "playfield/unit1.h"
+#include "results/unit2.h"
+#include "tools/sim/script.h"
 
-int main() {
+namespace {
+
+constexpr const char* kProgram = "korvalen";
+
+int bad_usage(const std::string& why) {
+  std::cerr << kProgram << ": " << why << '\n'
+            << kv::usage_line(kProgram) << '\n'
+            << "Try '" << kProgram << " --help' for more information.\n";
+  return 2;
+}
+
+// Everything the command line names is opened before the data folder is
+// entered, so relative names mean what they meant to the one who typed them.
+struct Demo {
+  std::optional<std::vector<sim::ScriptEvent>> script;
+  std::ofstream record;
+};
+
+std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
+  if (o.play_demo) {
+    std::ifstream in(*o.play_demo);
+    if (in && std::filesystem::is_directory(*o.play_demo))
+      return bad_usage("option '--play-demo': '" + *o.play_demo + "' is a folder");
+    if (!in)
+      return bad_usage("option '--play-demo': cannot read '" + *o.play_demo +
+                       "': " + std::strerror(errno));
+    try {
+      demo.script = sim::parse_script(in).events;
+    } catch (const sim::ScriptError& e) {
+      std::cerr << kProgram << ": " << *o.play_demo << ": " << e.what() << '\n';
+      return 2;
+    }
+  }
+  if (o.record_demo) {
+    demo.record.open(*o.record_demo, std::ios::trunc);
+    if (!demo.record)
+      return bad_usage("option '--record-demo': cannot write '" + *o.record_demo +
+                       "': " + std::strerror(errno));
+    demo.record << "# " << kProgram << " " << KORVALEN_VERSION
+                << " demo: <ms> up|down|left|right|key <code>|activate|close\n";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const kv::ParsedCommandLine cl = kv::parse_command_line(
+      {const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)});
+  using A = kv::ParsedCommandLine::Action;
+  switch (cl.action) {
+    case A::Help:
+      std::cout << kv::help_text(kProgram);
+      return 0;
+    case A::Version:
+      std::cout << kProgram << ' ' << KORVALEN_VERSION << '\n';
+      return 0;
+    case A::Error:
+      return bad_usage(cl.error);
+    case A::Run:
+      break;
+  }
+  const kv::Options& opt = cl.options;
+  Demo demo;
+  if (const auto rc = open_demo(opt, demo)) return *rc;
+  if (opt.data_dir && chdir(opt.data_dir->c_str()) != 0)
+    return bad_usage("option '--data-dir': cannot enter '" + *opt.data_dir +
+                     "': " + std::strerror(errno));
+
   std::unique_ptr<kv::SdlBackend> backend;
   try {
-    backend = std::make_unique<kv::SdlBackend>();
+    backend = std::make_unique<kv::SdlBackend>(kv::Presentation{opt.scale, opt.fullscreen});
   } catch (const std::exception& e) {
     kv::report_fatal_without_backend(e.what());
     return 1;
   }
-  {
-    Project1 project(*backend);
+  // SDL falls back to drivers that show nothing; a game nobody can see would
+  // run on unseen for ever.
+  if (!backend->shows_anything()) {
+    backend.reset();
+    kv::report_fatal_without_backend(kv::kNoDisplay);
+    return 1;
+  }
+  kv::BestScore best(opt.no_save ? std::string() : kv::default_best_score_path(), std::cerr);
+  // A demo is one game, so it offers no other.
+  const bool demo_mode = demo.script || opt.record_demo;
+  kv::FrontEnd front(*backend, {opt.autopause, !demo_mode},
+                     [&](bool paused) { backend->pause_sound(paused); });
+  backend->on_focus_left([&] { front.focus_left(); });
+  // The demo sits above the pause, so a paused game records and plays in the
+  // game's own time, which stands still while paused.
+  std::unique_ptr<kv::DemoBackend> demo_backend;
+  if (demo_mode)
+    demo_backend = std::make_unique<kv::DemoBackend>(
+        front, opt.record_demo ? &demo.record : nullptr,
+        demo.script ? std::move(*demo.script) : std::vector<sim::ScriptEvent>{});
+  kv::Backend& seen = demo_backend ? static_cast<kv::Backend&>(*demo_backend) : front;
+  // Playing again is a fresh run of the program in the same process.
+  do {
+    Project1 project(seen);
+    if (demo_backend) demo_backend->watch(project.Application);
     try {
       project.Create();
     } catch (const std::exception& e) {
       backend->show_fatal(e.what());
       return 1;
     }
+    front.begin_game(
+        project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; },
+        &best);
     project.Run();
-  }
+  } while (front.play_again());
   return 0;
 }

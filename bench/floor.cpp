@@ -6,7 +6,9 @@
 //
 // usage: korvalen-bench-floor [--seconds S] [--freq HZ] [--chunk FRAMES]
 //                             [--no-video] [--no-audio] [--no-music] [--loop]
-//                             [--midi FILE]   (run in assets/)
+//                             [--midi FILE] [--asleep]   (run in assets/)
+// --midi takes any file the mixer plays (sfx/Tema.ogg: the rendered theme);
+// --asleep pauses the open device, as the game does while nothing sounds.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -20,7 +22,7 @@
 int main(int argc, char** argv) {
   double seconds = 1e9;
   int freq = 44100, chunk = 1024;
-  bool video = true, audio = true, music_on = true, loop = false;
+  bool video = true, audio = true, music_on = true, loop = false, asleep = false;
   std::string midi = "sfx/Tema.mid";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
       music_on = false;
     else if (a == "--loop")
       loop = true;
+    else if (a == "--asleep")
+      asleep = true;
     else if (a == "--midi")
       midi = next();
     else {
@@ -85,6 +89,9 @@ int main(int argc, char** argv) {
       }
     }
     Mix_AllocateChannels(8);
+    if (asleep)
+      for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) SDL_PauseAudioDevice(id, 1);
     if (music_on) {
       music.reset(Mix_LoadMUS(midi.c_str()));
       if (!music) {

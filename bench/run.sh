@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints one table. Needs the build (BUILD, default
 # build) with its bench/ programs; starts its own Xvfb with openbox, so the
-# desktop it runs on is never touched. About two and a half minutes.
+# desktop it runs on is never touched. About four minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-build}
@@ -12,7 +12,8 @@ out=$(mktemp -d /tmp/korvalen-bench.XXXXXX)
 hz=$(getconf CLK_TCK)
 cd "$root/assets"
 
-for p in korvalen-bench-floor korvalen-bench-timers korvalen-bench-frame korvalen-bench-startup korvalen-bench-cpu; do
+for p in korvalen-bench-floor korvalen-bench-timers korvalen-bench-frame korvalen-bench-startup korvalen-bench-cpu \
+  korvalen-bench-cue; do
   [ -x "$bin/$p" ] || { echo "bench/run.sh: $bin/$p missing; build first (make build)" >&2; exit 1; }
 done
 
@@ -81,37 +82,26 @@ start_nomusic=$(awk '/median/ {print $2}' "$out/start_nomusic.txt")
 start_noaudio=$(awk '/median/ {print $2}' "$out/start_noaudio.txt")
 
 # ---- a real game through xdotool, beside the floor
-log "a scripted game in a real window (about two minutes)"
-# Keys sent through xdotool land some milliseconds late, and now and then that
-# costs the ship. Without the wrecked-ship picture a hit cannot wreck it (the
-# crash stops at the picture), so the field and every hazard stay up for the
-# late window whatever happens; a hit then shows in the error window, which
-# is counted below.
-play_dir=$out/assets
-cp -r "$root/assets" "$play_dir"
-rm -f "$play_dir/navedestruida.gif"
-(cd "$play_dir" && exec "$BUILD/korvalen") >/dev/null 2>&1 &
+log "a demo in a real window (about two minutes)"
+# The game plays the survivor script as a demo: its logical clock hands each
+# key over at its own instant, as korvalen-sim does, so the ship lives to the
+# end of the measured window and the figures are the game's, not an error
+# path's.
+(cd "$root/assets" && exec "$BUILD/korvalen" --scale 1 --play-demo "$scripts/survive-109s.txt") \
+  >/dev/null 2>"$out/game.err" &
 game=$!
 pids+=($game)
 "$bin/korvalen-bench-floor" --seconds 115 >/dev/null 2>&1 &
 floor=$!
 pids+=($floor)
-# The game's clock starts when its window becomes active.
+# The demo's clock starts at the loop's first wait, just before the window is
+# active.
 for _ in $(seq 2000); do
   [ "$(xdotool getactivewindow getwindowpid 2>/dev/null)" = "$game" ] && break
   sleep 0.002
 done
 t0=$(now_s)
 wid=$(xdotool getactivewindow)
-(
-  awk '!/^#/ && NF == 2' "$scripts/survive-109s.txt" | while read -r ms key; do
-    sleep_until "$(awk -v a="$t0" -v b="$ms" 'BEGIN {printf "%.3f", a + b / 1000}')"
-    case $key in up) k=Up ;; down) k=Down ;; left) k=Left ;; right) k=Right ;; esac
-    xdotool key --clearmodifiers "$k"
-  done
-) &
-driver=$!
-pids+=($driver)
 
 sample() {  # sample AT_S LABEL: CPU and memory of both at game time AT_S
   sleep_until "$(awk -v a="$t0" -v b="$1" 'BEGIN {printf "%.3f", a + b}')"
@@ -123,11 +113,14 @@ sample() {  # sample AT_S LABEL: CPU and memory of both at game time AT_S
 
 # While nothing is measured on the game, the timers and the synthesizer.
 log "timer lateness and synthesizer settings"
-fs_variants=("44100 1024" "22050 1024" "44100 4096" "22050 4096" "44100 1024 --no-music")
+# The game's own settings: the theme through the synthesizer, the rendered
+# theme, the device open with nothing playing, and the same device paused.
+fs_variants=("22050 512" "22050 512 --midi sfx/Tema.ogg" "22050 512 --no-music"
+  "22050 512 --no-music --asleep" "22050 512 --no-audio")
 fs_pids=()
 for v in "${fs_variants[@]}"; do
   set -- $v
-  "$bin/korvalen-bench-floor" --no-video --loop --seconds 24 --freq "$1" --chunk "$2" ${3:-} >/dev/null 2>&1 &
+  "$bin/korvalen-bench-floor" --no-video --loop --seconds 24 --freq "$1" --chunk "$2" "${@:3}" >/dev/null 2>&1 &
   fs_pids+=($!)
   pids+=($!)
 done
@@ -145,7 +138,14 @@ xwininfo -id "$wid" 2>/dev/null | grep -q IsViewable && alive=yes
 [ $alive = yes ] || log "warning: the playing field did not last the scripted game"
 hit=no
 xdotool search --name '^Korvalen$' >/dev/null 2>&1 && hit=yes
-[ $hit = no ] || log "note: the ship was hit in the real-time game (the error window is up)"
+[ $hit = no ] || log "note: an error window came up in the real-time game"
+kill "$game" "$floor" 2>/dev/null || true
+
+# ---- cue start delay, from a disk-audio recording: asleep between cues as
+# the game is, beside awake as the device was before (the peer column)
+log "cue start delay (about a minute)"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/cue.raw" "$bin/korvalen-bench-cue" 9 >"$out/cue.txt" 2>/dev/null
+rm -f "$out/cue.raw"
 
 # ---- the table
 awk -v paint="$paint_us" -v meteor="$meteor_us" -v simrate="$sim_rate" -v paintedrate="$painted_rate" \
@@ -160,6 +160,7 @@ function row(fig, goal, meas, peer, ratio, verdict) {
 function pct(x) { return sprintf("%.2f %%", x) }
 FILENAME ~ /samples/ { g[$1] = $2; f[$1] = $3; rss[$1] = $4; hwm[$1] = $5; frss[$1] = $6; next }
 FILENAME ~ /timers/ { tp50[$1] = $3 / 1000; tp99[$1] = $4 / 1000; tmax[$1] = $5 / 1000; tn[$1] = $2; next }
+FILENAME ~ /cue/ { cue[$1] = cue[$1] " " $2; cmed[$1, $2] = $3; cmax[$1, $2] = $4; slept[$1, $2] = $5; next }
 END {
   row("figure", "goal", "measured", "floor/peer", "ratio", "")
   row("------", "----", "--------", "----------", "-----", "")
@@ -172,14 +173,14 @@ END {
     gc = med3(gs[0], gs[1], gs[2]); fc = med3(fl[0], fl[1], fl[2])
     name = w ? "CPU, 80-107 s (all hazards, theme over)" : "CPU, 0-30 s (theme playing)"
     ratio = fc > 0 ? gc / fc : 0
-    row(name, "<=1.2x, <2 %", pct(gc), pct(fc), sprintf("%.2f", ratio),
-        (ratio <= 1.2 && gc < 2) ? "ok" : "FAIL")
+    goal = w ? 1.2 : 0.7
+    row(name, "<=" goal "x", pct(gc), pct(fc), sprintf("%.2f", ratio), ratio <= goal ? "ok" : "FAIL")
   }
   n = split(fsv, v, ";"); split(fs0, a, " "); split(fs1, b, " ")
   for (i = 1; i < n; i++) {
     c = (b[i] - a[i]) / 20 * 100
     if (i == 1) base = c
-    row("  synth " v[i], "-", pct(c), "", i == 1 ? "1.00" : sprintf("%.2f", base > 0 ? c / base : 0), "")
+    row("  audio only " v[i], "-", pct(c), "", i == 1 ? "1.00" : sprintf("%.2f", base > 0 ? c / base : 0), "")
   }
   split("10 50 100 150", iv, " ")
   for (i = 1; i <= 4; i++) {
@@ -187,14 +188,20 @@ END {
     row("timer " t " ms lateness p50 / p99", "<1 / <4 ms", sprintf("%.2f / %.2f", tp50[t], tp99[t]),
         sprintf("max %.1f", tmax[t]), "", (tp50[t] < 1 && tp99[t] < 4) ? "ok" : "FAIL")
   }
+  n = split(cue["awake"], cues, " ")
+  for (i = 1; i <= n; i++) {
+    c = cues[i]
+    row("cue delay " c ", median (max)", "<30 ms", sprintf("%s (%s)", cmed["asleep", c], cmax["asleep", c]),
+        sprintf("%s (%s)", cmed["awake", c], cmax["awake", c]), "", cmed["asleep", c] + 0 < 30 ? "ok" : "FAIL")
+  }
   row("full paint of the field", "<1 ms", sprintf("%.3f ms", paint / 1000), "", "", paint < 1000 ? "ok" : "FAIL")
   row("meteor frame (paint + ellipse)", "<1 ms", sprintf("%.3f ms", meteor / 1000), "", "", meteor < 1000 ? "ok" : "FAIL")
   row("start-up to first frame", "<150 ms", sprintf("%.0f ms", sg), sprintf("%.0f ms", sf), sprintf("%.2f", sg / sf),
       sg < 150 ? "ok" : "FAIL")
   row("  floor without music / without audio", "-", sprintf("%.0f / %.0f", snm, sna), "", "", "")
   hw = hwm["b3"] / 1024
-  row("peak RSS in a real game", "<35 MB", sprintf("%.1f MB", hw), sprintf("%.1f MB", frss["b3"] / 1024),
-      sprintf("%.2f", hwm["b3"] / frss["b3"]), hw < 35 ? "ok" : "FAIL")
+  row("peak RSS in a real game", "<20 MB", sprintf("%.1f MB", hw), sprintf("%.1f MB", frss["b3"] / 1024),
+      sprintf("%.2f", hwm["b3"] / frss["b3"]), hw < 20 ? "ok" : "FAIL")
   gr = (rss["b3"] - rss["b0"]) / 1024
   row("RSS growth, real game 80-107 s", "<1 MB", sprintf("%.2f MB", gr), "", "", gr < 1 ? "ok" : "FAIL")
   row("RSS growth, headless " sprintf("%.0f", games / 60) "-min game", "<1 MB", sprintf("%.2f MB", longgrowth / 1024), "", "",
@@ -205,6 +212,43 @@ END {
   row("  game-min per CPU s (in-process)", "-", sprintf("%.0f", simrate), sprintf("%.0f painted", paintedrate), "", "")
   row("  korvalen-sim process, " sprintf("%.0f", games) "-s game", "-", sprintf("%.1f ms", simcpu), "", "", "")
   row("field up to the end of the real game", "yes", alive, "", "", alive == "yes" ? "ok" : "FAIL")
-  row("  ship hit on the way (error window)", "-", hit, "", "", "")
-}' "$out/samples.txt" "$out/timers.txt"
+  row("  an error window on the way", "no", hit, "", "", hit == "no" ? "ok" : "FAIL")
+}' "$out/samples.txt" "$out/timers.txt" "$out/cue.txt"
+# ---- scaled presentation: the same demo at x1, x2 and x3 beside the floor
+# Each in a 4K Xvfb of its own (so no window covers another), played from a
+# demo so all three see the same game; CPU over 30 s of it.
+log "the same demo at scale 1, 2 and 3 (about 40 s)"
+awk '!/^#/ && $1 <= 35000' "$scripts/survive-109s.txt" >"$out/scaled-demo.txt"
+echo "40000 close" >>"$out/scaled-demo.txt"
+scaled=()
+for k in 1 2 3 floor; do
+  d=:$((500 + RANDOM % 400))
+  Xvfb "$d" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do DISPLAY=$d xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  if [ $k = floor ]; then
+    DISPLAY=$d "$bin/korvalen-bench-floor" --seconds 45 >/dev/null 2>&1 &
+  else
+    DISPLAY=$d "$BUILD/korvalen" --scale "$k" --play-demo "$out/scaled-demo.txt" >/dev/null 2>&1 &
+  fi
+  scaled+=($!)
+  pids+=($!)
+done
+sleep 4
+for p in "${scaled[@]}"; do cpu_s "$p"; done >"$out/scaled0.txt"
+sleep 30
+for p in "${scaled[@]}"; do cpu_s "$p"; done >"$out/scaled1.txt"
+paste "$out/scaled0.txt" "$out/scaled1.txt" | awk '
+function row(fig, goal, meas, peer, ratio, verdict) {
+  printf "%-44s %-16s %-14s %-14s %-7s %s\n", fig, goal, meas, peer, ratio, verdict
+}
+{ c[NR] = ($2 - $1) / 30 * 100 }
+END {
+  row("CPU of a demo game at x1 (4-34 s)", "-", sprintf("%.2f %%", c[1]), sprintf("%.2f %%", c[4]), sprintf("%.2f", c[4] > 0 ? c[1] / c[4] : 0), "")
+  for (k = 2; k <= 3; k++) {
+    r = c[1] > 0 ? c[k] / c[1] : 0
+    row("  the same at x" k " (ratio to x1)", k == 3 ? "<=1.5x x1" : "-", sprintf("%.2f %%", c[k]), sprintf("%.2f %% x1", c[1]),
+        sprintf("%.2f", r), k == 3 ? (r <= 1.5 ? "ok" : "FAIL") : "")
+  }
+}'
 log "raw results in $out"

@@ -1,50 +1,71 @@
 # Installation and the Debian package.
 #
-# The game reads its pictures and sounds from the current directory, so the
-# binary goes out of PATH's way (libexec) and bin/korvalen is a launcher that
-# changes into the data folder first. The launcher finds both through paths
+# Laid out as Debian's games are: the command in games/, the program itself in
+# libexec/korvalen, the pictures and sounds in share/games/korvalen. The game
+# reads its files from the current directory, so games/korvalen is a launcher
+# that changes into the data folder first. It finds both through paths
 # relative to itself, so an unpacked package works wherever it is unpacked.
 include(GNUInstallDirs)
 
-set(KORVALEN_DATA_DIR ${CMAKE_INSTALL_DATADIR}/korvalen)
-set(KORVALEN_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/korvalen)
+set(KORVALEN_INSTALL_BINDIR games CACHE STRING "Where the korvalen command goes (relative to the prefix)")
+set(KORVALEN_INSTALL_GAMEDIR libexec/korvalen CACHE STRING "Where the program itself goes")
+set(KORVALEN_INSTALL_DATADIR share/games/korvalen CACHE STRING "Where the pictures and sounds go")
+set(KORVALEN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/korvalen)
+set(KORVALEN_APP_ID io.github.korvalen.Korvalen)
 
-install(TARGETS korvalen RUNTIME DESTINATION ${KORVALEN_LIBEXEC_DIR})
+install(TARGETS korvalen RUNTIME DESTINATION ${KORVALEN_INSTALL_GAMEDIR})
 
 # Only what the game opens at run time; assets/formdata is built into it.
 install(FILES
   assets/nave.gif assets/navea.gif assets/naved.gif assets/navei.gif assets/navedestruida.gif
-  DESTINATION ${KORVALEN_DATA_DIR})
+  DESTINATION ${KORVALEN_INSTALL_DATADIR})
 install(FILES
-  assets/sfx/Tema.mid assets/sfx/ex.wav assets/sfx/ufo.wav assets/sfx/spacebeep.wav
-  DESTINATION ${KORVALEN_DATA_DIR}/sfx)
+  assets/sfx/Tema.mid assets/sfx/Tema.ogg assets/sfx/ex.wav assets/sfx/ufo.wav assets/sfx/spacebeep.wav
+  DESTINATION ${KORVALEN_INSTALL_DATADIR}/sfx)
 
 file(RELATIVE_PATH KORVALEN_BIN_TO_DATA
-     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_DATA_DIR})
+     ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_DATADIR})
 file(RELATIVE_PATH KORVALEN_BIN_TO_GAME
-     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_LIBEXEC_DIR}/korvalen)
+     ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_GAMEDIR}/korvalen)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/korvalen.in ${CMAKE_BINARY_DIR}/packaging/korvalen
                @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/korvalen DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/korvalen DESTINATION ${KORVALEN_INSTALL_BINDIR})
 
-install(FILES packaging/korvalen.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# AppStream looks the component up by file name.
-install(FILES packaging/korvalen.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-        RENAME com.example.mirtoska.korvalen.metainfo.xml)
+install(FILES packaging/${KORVALEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/${KORVALEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 32 48 64 128 256)
   install(FILES packaging/icons/korvalen-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME korvalen.png)
 endforeach()
 
+# The manual page and the changelog go compressed, as Debian wants them; -n
+# keeps the name and time out, so the package only changes when they do.
+find_program(KORVALEN_GZIP gzip REQUIRED)
+function(korvalen_install_gzipped source destination name)
+  set(out ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${KORVALEN_GZIP} -9nc ${source} > ${out}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(korvalen_gz_${name} ALL DEPENDS ${out})
+  install(FILES ${out} DESTINATION ${destination})
+endfunction()
+korvalen_install_gzipped(${CMAKE_SOURCE_DIR}/docs/korvalen.6 ${CMAKE_INSTALL_MANDIR}/man6 korvalen.6)
+korvalen_install_gzipped(${CMAKE_SOURCE_DIR}/packaging/changelog ${KORVALEN_DOC_DIR} changelog)
+install(FILES packaging/copyright DESTINATION ${KORVALEN_DOC_DIR})
+
 # ---- Debian package: cpack -G DEB
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvalen)
-set(CPACK_PACKAGE_VENDOR "Mirtoska Software")
-set(CPACK_PACKAGE_CONTACT "Mirtoska Software <mirtoska@example.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small arcade game: survive the star field")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Steer a small fighter through a star field with the arrow keys. Cruisers, two rising planets, a diving boss saucer and a meteor cross it; the first hit wrecks the ship. Your points are the seconds you survive.")
+set(CPACK_PACKAGE_VENDOR "The Korvalen developers")
+set(CPACK_PACKAGE_CONTACT "The Korvalen developers <korvalen@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small arcade game: dodge your way through a star field")
+# The long description below the summary, in lines Debian finds short enough.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Steer a small fighter through a star field with the arrow keys. Cruisers,
+two rising planets, a diving boss saucer and a meteor cross it; the first
+hit wrecks the ship. The fighter has no weapon. Your points are the seconds
+you survive.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

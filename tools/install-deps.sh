@@ -1,24 +1,50 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test; only the
-# missing ones, so a machine that has them all is left alone.
+# Installs the Debian packages a set of tasks needs; only the missing ones, so
+# a machine that has them all is left alone.
+#   tools/install-deps.sh play   building and running the game
+#   tools/install-deps.sh test   that, plus the tests, benchmarks, fuzzers and package checks
+#   tools/install-deps.sh windows  that, plus the cross compiler, Wine and NSIS
+# With no set named, installs everything (the same as "test").
 set -euo pipefail
-packages=(
-  build-essential cmake pkg-config
+
+# Building and running the game: nothing more, so that a first game is quick
+# (g++ and make rather than build-essential, whose dpkg-dev only the package needs).
+play=(
+  g++ make cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libgif-dev zlib1g-dev
   timgm6mb-soundfont
-  libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils openbox wmctrl imagemagick sox
-  appstream desktop-file-utils
 )
-# `install-deps.sh windows`: also the cross compiler, Wine and NSIS, and what
-# fetching and unpacking Debian's library sources needs.
-if [ "${1:-}" = windows ]; then
-  packages+=(
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 nsis dpkg-dev unzip
-  )
-fi
+# Everything else: unit tests, benchmarks, sanitizers and fuzzers, the
+# end-to-end tests in a private X server, and the package checks.
+test=(
+  dpkg-dev libgtest-dev libbenchmark-dev
+  fluidsynth vorbis-tools
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston
+  appstream desktop-file-utils lintian
+)
+# The Windows build: the cross compiler, Wine and NSIS, and what fetching and
+# unpacking Debian's library sources needs.
+windows=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 nsis unzip
+)
+
+sets=("$@")
+[ ${#sets[@]} -eq 0 ] && sets=(test)
+packages=()
+for set in "${sets[@]}"; do
+  case "$set" in
+  play) packages+=("${play[@]}") ;;
+  test) packages+=("${play[@]}" "${test[@]}") ;;
+  windows) packages+=("${play[@]}" "${test[@]}" "${windows[@]}") ;;
+  *)
+    echo "install-deps.sh: unknown set '$set' (known: play, test, windows)" >&2
+    exit 2
+    ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

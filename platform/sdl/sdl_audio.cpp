@@ -4,21 +4,22 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/theme_route.h"
+#if KORVALEN_SYNTH_MUSIC
+#include "platform/sdl/synth_music.h"
+#endif
+#include "platform/sdl/soundfont.h"
 
 namespace kv {
 
 namespace {
-
-// Named outright rather than left to SDL_SOUNDFONTS or the distribution's
-// default-GM link: the theme was balanced against this font, and installing
-// another soundfont package must not change how it sounds. Debian's SDL_mixer
-// only picks the font up if it is set before the device is opened.
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // The effects are recorded at 22050 Hz, and the theme rendered by FluidSynth
 // with TimGM6mb holds under -38 dB of its energy above 11 kHz: mixing at 22050
@@ -29,14 +30,55 @@ constexpr int kInitialChannels = 8;
 
 // Mix budget. Everything can sound at once, and the mixer simply adds the
 // voices, so the peaks are budgeted to sum to no more than full scale:
-//   effects: generated with peaks at -6 dBFS (0.5); at channel volume 64/128
-//            each peaks at 0.25, the three together at 0.75
-//   theme:   FluidSynth's gain follows the music volume (gain = volume / 128);
+//   effects: generated with peaks at -6 dBFS (0.5); at channel volume 71/128
+//            each peaks at 0.277, the three together at 0.832
+//   theme:   FluidSynth's gain follows the music volume (gain = volume * 1.2 / 128);
 //            at fluidsynth's own default gain of 0.2 the theme peaks at 0.185,
-//            so volume 34 (gain 0.27) puts its peak at 0.25
-//   total:   1.0, so the sum never reaches the mixer's clamp.
-constexpr int kEffectVolume = 64;
-constexpr int kMusicVolume = 34;
+//            so volume 19 (gain 0.178) puts its peak at about 0.165
+//   total:   0.997, so the sum never reaches the mixer's clamp.
+// The theme sits low so that a crash is heard over it: the explosion's first
+// 100 ms stand about 11 dB above the body of the theme (5 dB at equal peaks).
+constexpr int kEffectVolume = 71;
+constexpr int kMusicVolume = 19;
+// SDL_mixer 2.6 sets the synthesizer's gain to volume * 1.2 / 128 (measured:
+// the disk-audio recordings of both routes agree). The stock
+// theme is rendered at gain 0.6 (cmake/theme.cmake) and the mixer scales a
+// decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
+constexpr int kRenderedMusicVolume = 2 * kMusicVolume;
+
+#if KORVALEN_SYNTH_MUSIC
+// Any other MIDI file goes to a FluidSynth of our own, at SDL_mixer's gain.
+// Measured on the theme with FluidSynth's program: loading a preset's
+// samples only once it is chosen takes the peak RSS from 29.8 to 24.5 MB,
+// and 64 voices render it bit for bit as the default 256 do (32 steal notes).
+SynthSettings synth_settings(int frequency) {
+  SynthSettings s;
+  s.sample_rate = frequency;
+  s.gain = kMusicVolume * 1.2 / 128;
+  s.polyphony = 64;
+  s.dynamic_sample_loading = true;
+  return s;
+}
+#endif
+
+using Clock = std::chrono::steady_clock;
+
+// When the device may next go to sleep: nothing is due to sound after this.
+struct Quiet {
+  Clock::time_point at{};
+  SDL_AudioDeviceID device = 0;  // 0: never put to sleep
+  bool asleep = false;
+
+  // Called before a clip starts: wake the device, whose thread keeps its
+  // pace while paused, so the next buffer already carries the clip.
+  void sound_for(Clock::duration length) {
+    if (asleep) {
+      SDL_PauseAudioDevice(device, 0);
+      asleep = false;
+    }
+    at = std::max(at, Clock::now() + length);
+  }
+};
 
 // One opened clip. Shared between its port and the SdlAudio that opened it, so
 // that whichever goes first the mixer objects are freed exactly once and while
@@ -45,8 +87,14 @@ struct Clip {
   ChunkPtr chunk;
   MusicPtr music;
   int channel = -1;
+  int music_volume = kMusicVolume;
+  Clock::duration length{};
   std::vector<std::uint8_t> bytes;  // SDL may read the music's bytes while it plays
   std::vector<int>* free_channels = nullptr;
+  Quiet* quiet = nullptr;
+#if KORVALEN_SYNTH_MUSIC
+  std::unique_ptr<SynthMusic> synth;
+#endif
 
   void release() {
     if (chunk != nullptr) {
@@ -58,8 +106,14 @@ struct Clip {
       music.reset();  // halts it first if it is the one playing
     }
     free_channels = nullptr;
+    quiet = nullptr;
+#if KORVALEN_SYNTH_MUSIC
+    synth.reset();
+#endif
   }
-  ~Clip() { release(); }
+  ~Clip() {
+    release();
+  }
 };
 
 class ClipPort : public SoundPort {
@@ -68,15 +122,25 @@ class ClipPort : public SoundPort {
   ~ClipPort() override { clip_->release(); }
 
   void start() override {
+    if (clip_->quiet != nullptr) clip_->quiet->sound_for(clip_->length);
     if (clip_->chunk != nullptr) {
       // Playing on the clip's own channel cuts off its previous run, so a
       // restart begins from the first sample; other clips are not touched.
       Mix_PlayChannel(clip_->channel, clip_->chunk.get(), 0);
     } else if (clip_->music != nullptr) {
+#if KORVALEN_SYNTH_MUSIC
+      SynthMusic::unhook();
+#endif
       // SDL_mixer 2.6 counts `loops` as the number of plays (0 is taken as 1),
       // and FluidSynth's player is told the same count: 1 plays it once.
+      Mix_VolumeMusic(clip_->music_volume);
       Mix_PlayMusic(clip_->music.get(), 1);
     }
+#if KORVALEN_SYNTH_MUSIC
+    else if (clip_->synth) {
+      clip_->synth->start();
+    }
+#endif
   }
 
  private:
@@ -92,12 +156,44 @@ bool open_device() {
   return true;
 }
 
+// SDL_mixer 2.6 does not say which device it opened. It is the only one open,
+// and the only one playing.
+SDL_AudioDeviceID mixer_device() {
+  for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+  SDL_ClearError();
+  return 0;
+}
+
+// The soundfont is looked for only when a theme needs the synthesizer (a
+// player's own Tema.mid, or a missing rendering), and only once. Without a
+// usable one SDL_mixer would fall back to Timidity and fail on its
+// configuration, so the theme is left silent instead.
+const std::string& theme_soundfont() {
+  static const std::string found = [] {
+    const SoundFontSearch search = find_soundfont(std::getenv("SDL_SOUNDFONTS"));
+    if (search.found.empty()) {
+      std::fprintf(stderr, "%s\n", no_soundfont_message(search).c_str());
+    } else {
+      Mix_SetSoundFonts(search.found.c_str());
+      if (std::getenv("KORVALEN_DEBUG") != nullptr)
+        std::fprintf(stderr, "korvalen: debug: theme soundfont %s\n", search.found.c_str());
+    }
+    return search.found;
+  }();
+  return found;
+}
+
 }  // namespace
 
 struct SdlAudio::Impl {
   std::vector<std::weak_ptr<Clip>> clips;
   std::vector<int> free_channels;
   int channels = 0;
+  Quiet quiet;
+  Clock::duration frame{};  // of one sample frame as the device plays it
+  int frequency = kFrequency;
+  bool stereo16 = true;  // what the synthesizer of our own writes
 
   int take_channel() {
     if (!free_channels.empty()) {
@@ -114,7 +210,6 @@ struct SdlAudio::Impl {
 
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   Mix_Init(MIX_INIT_MID);
-  Mix_SetSoundFonts(kSoundFont);
   if (!open_device()) {
     // Typically a machine with no sound card or server: SDL settles on ALSA
     // and fails. The game is still playable, so carry on with the dummy device.
@@ -126,6 +221,32 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   }
   Mix_AllocateChannels(kInitialChannels);
   Mix_VolumeMusic(kMusicVolume);
+  int frequency = kFrequency, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  impl_->frequency = frequency;
+  impl_->stereo16 = format == AUDIO_S16SYS && channels == 2;
+  impl_->frame = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
+                 (frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+  impl_->quiet.device = mixer_device();
+}
+
+void SdlAudio::rest_if_quiet() {
+  Quiet& q = impl_->quiet;
+  if (q.asleep || q.device == 0) return;
+  const Clock::time_point now = Clock::now();
+  if (now < q.at) return;
+  // A clip's length is only what its file says; the mixer has the last word.
+  bool synth = false;
+#if KORVALEN_SYNTH_MUSIC
+  synth = SynthMusic::any_sounding();
+#endif
+  if (synth || Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0) {
+    q.at = now + std::chrono::milliseconds(50);
+    return;
+  }
+  SDL_PauseAudioDevice(q.device, 1);
+  q.asleep = true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -139,27 +260,84 @@ SdlAudio::~SdlAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// Mix_LoadMUS_RW on bytes the clip keeps; null with the mixer's error set.
+Mix_Music* load_music(const std::vector<std::uint8_t>& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return rw == nullptr ? nullptr : Mix_LoadMUS_RW(rw, 1);
+}
+
+}  // namespace
+
 std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::string& name) {
   auto clip = std::make_shared<Clip>();
-  clip->bytes = file.bytes;
-  RWopsPtr rw(SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size())));
-  if (!rw) throw EMCIDeviceError(name + ": " + SDL_GetError());
   if (file.kind == SoundKind::Wave) {
-    clip->chunk.reset(Mix_LoadWAV_RW(rw.release(), 1));  // closes the source itself
+    RWopsPtr rw(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())));
+    if (!rw) throw EMCIDeviceError(name + ": " + SDL_GetError());
+    clip->chunk.reset(Mix_LoadWAV_RW(rw.release(), 1));  // closes the source; holds its own copy
     if (clip->chunk == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
-    clip->bytes.clear();  // the chunk holds its own converted copy
-    clip->bytes.shrink_to_fit();
     clip->channel = impl_->take_channel();
     clip->free_channels = &impl_->free_channels;
+    clip->length = impl_->frame * clip->chunk->alen;
     Mix_Volume(clip->channel, kEffectVolume);
   } else {
-    clip->music.reset(Mix_LoadMUS_RW(rw.release(), 1));
-    if (clip->music == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
+    clip->length = std::chrono::microseconds(file.length_us);
+    ThemeChoice theme = choose_theme_route(name, file.bytes, kStockTheme);
+    if (theme.route == ThemeRoute::Rendered) {
+      clip->bytes = std::move(theme.rendered);
+      clip->music.reset(load_music(clip->bytes));
+      if (clip->music == nullptr) {
+        theme.note = rendered_path_for(name) + ": " + Mix_GetError() +
+                     "; the theme plays through FluidSynth";
+      } else {
+        clip->music_volume = kRenderedMusicVolume;
+        // Its release tail may outlast the MIDI file's last event.
+        const double seconds = Mix_MusicDuration(clip->music.get());
+        if (seconds > 0)
+          clip->length = std::max(clip->length, std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(seconds)));
+      }
+    }
+    // Which way the theme goes is no concern of a player's: said only on request.
+    if (std::getenv("KORVALEN_DEBUG") != nullptr) {
+      if (!theme.note.empty())
+        std::fprintf(stderr, "korvalen: debug: %s\n", theme.note.c_str());
+      else
+        std::fprintf(stderr, "korvalen: debug: %s plays %s\n", name.c_str(),
+                     clip->music != nullptr ? ("from " + rendered_path_for(name)).c_str()
+                                            : "through FluidSynth");
+    }
+    // Without a soundfont the port starts nothing: the game goes on without its theme.
+    const bool synthesize = clip->music == nullptr && !theme_soundfont().empty();
+#if KORVALEN_SYNTH_MUSIC
+    if (synthesize && impl_->stereo16)
+      clip->synth = std::make_unique<SynthMusic>(file.bytes, theme_soundfont(),
+                                                 synth_settings(impl_->frequency), name);
+    if (synthesize && !clip->synth) {
+#else
+    if (synthesize) {
+#endif
+      clip->bytes = file.bytes;
+      clip->music.reset(load_music(clip->bytes));
+      if (clip->music == nullptr) throw EMCIDeviceError(name + ": " + Mix_GetError());
+    }
   }
+  clip->quiet = &impl_->quiet;
   // Drop entries whose ports are gone, so reopening clips does not grow this.
   std::erase_if(impl_->clips, [](const std::weak_ptr<Clip>& w) { return w.expired(); });
   impl_->clips.push_back(clip);
   return std::make_unique<ClipPort>(std::move(clip));
+}
+
+void SdlAudio::pause(bool paused) {
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
 }
 
 }  // namespace kv

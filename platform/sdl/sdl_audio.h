@@ -13,7 +13,8 @@ namespace kv {
 class SdlAudio {
  public:
   // Opens the audio device. Names the General MIDI soundfont before the device
-  // is opened. With no audio device at all, falls back to SDL's dummy driver
+  // is opened; with none usable, says so once on standard error and the theme
+  // stays silent. With no audio device at all, falls back to SDL's dummy driver
   // and says so once on standard error; the game then runs silently.
   SdlAudio();
   ~SdlAudio();
@@ -23,6 +24,13 @@ class SdlAudio {
   // A voice for one clip already checked by load_sound_file. `name` is used in
   // messages. Throws EMCIDeviceError when the mixer cannot decode it.
   std::unique_ptr<SoundPort> open(const SoundFile& file, const std::string& name);
+  // Holds every effect and the theme where they are, or lets them go on.
+  void pause(bool paused);
+
+  // Pauses the device once nothing has sounded for a while (an open device
+  // with nothing to play still costs its mixing thread); the next start wakes
+  // it. Called from the loop before it sleeps.
+  void rest_if_quiet();
 
  private:
   struct Impl;

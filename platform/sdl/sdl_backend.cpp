@@ -8,16 +8,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <thread>
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/extra_keys.h"
 #include "platform/keys.h"
+#include "platform/scaling.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace kv {
@@ -64,6 +68,8 @@ int virtual_key(SDL_Keycode k) {
       return 13;
     case SDLK_ESCAPE:
       return 27;
+    case SDLK_PAUSE:
+      return kVkPause;
     case SDLK_SPACE:
       return 32;
     case SDLK_PAGEUP:
@@ -96,9 +102,32 @@ int virtual_key(SDL_Keycode k) {
   return 0;
 }
 
+// W, A, S and D steer like the arrows wherever those keys sit on the player's
+// keyboard (Z, Q, S, D on AZERTY): by their place, not their letter.
+int steering_key(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_W:
+      return VK_UP;
+    case SDL_SCANCODE_A:
+      return VK_LEFT;
+    case SDL_SCANCODE_S:
+      return VK_DOWN;
+    case SDL_SCANCODE_D:
+      return VK_RIGHT;
+    default:
+      return 0;
+  }
+}
+
 bool display_is_real() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+}
+
+// F11 and Alt+Enter switch fullscreen; the game never sees them.
+bool fullscreen_key(const SDL_Keysym& k) {
+  return k.sym == SDLK_F11 ||
+         ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT));
 }
 
 }  // namespace
@@ -106,7 +135,8 @@ bool display_is_real() {
 struct SdlBackend::Impl {
   class Window : public SdlWindow {
    public:
-    Window(Impl& impl, const WindowSpec& desc) : SdlWindow(desc), impl_(impl) {
+    Window(Impl& impl, const WindowSpec& desc, WindowLook look)
+        : SdlWindow(desc, 0, look), impl_(impl) {
       impl_.windows.push_back(this);
     }
     ~Window() override {
@@ -138,12 +168,18 @@ struct SdlBackend::Impl {
   }
 
   void translate(const SDL_Event& e);
+  WindowLook look_for(const WindowSpec& desc);
 
+  Presentation how;
+  bool look_chosen = false;
+  bool resizable = false;
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
   std::vector<Window*> windows;
   std::deque<InputEvent> pending;
   std::unique_ptr<SdlDialog> dialog;
   std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<SdlGamepads> pads;
+  std::function<void()> focus_left;
   Window* focus_lost = nullptr;
   int x_fd = -1;  // the display connection, to sleep on
   // True while nothing can have come from the display since it was last
@@ -173,10 +209,18 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
     case SDL_QUIT:
       pending.push_back({K::Quit, nullptr, 0});
       break;
-    case SDL_KEYDOWN:
-      if (const int vk = virtual_key(e.key.keysym.sym))
+    case SDL_KEYDOWN: {
+      if (fullscreen_key(e.key.keysym)) {
+        if (Window* w = window(e.key.windowID); w && !e.key.repeat)
+          how.fullscreen = w->toggle_fullscreen();
+        break;
+      }
+      int vk = steering_key(e.key.keysym.scancode);
+      if (!vk) vk = virtual_key(e.key.keysym.sym);
+      if (vk)
         if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk});
       break;
+    }
     case SDL_WINDOWEVENT: {
       Window* w = window(e.window.windowID);
       if (!w) break;
@@ -187,10 +231,15 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
           w->present_all();
           break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          w->resized();
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // The form is told when the focus lands again: on the error
           // window, or here when it comes back from another program.
           focus_lost = w;
+          // SDL already knows where the focus went: nowhere of ours.
+          if (focus_left && SDL_GetKeyboardFocus() == nullptr) focus_left();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (focus_lost) pending.push_back({K::Deactivate, focus_lost, 0});
@@ -203,28 +252,57 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
       break;
     }
     default:
+      if (std::vector<int> keys; pads && pads->handle(e, keys))
+        for (int vk : keys) pending.push_back({K::Key, nullptr, vk});
       break;
   }
 }
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {
+WindowLook SdlBackend::Impl::look_for(const WindowSpec& desc) {
+  if (!look_chosen) {
+    // Chosen once, from the first window, so every window shares it. A
+    // window shown as it always was keeps its fixed size; once scaling or
+    // fullscreen is in play it may take any size, the picture letterboxed.
+    resizable = how.scale != 0 || how.fullscreen;
+    if (how.scale == 0) {
+      SDL_Rect usable{0, 0, 0, 0};
+      float dpi = 0;
+      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+      if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
+      how.scale = start_scale(desc.client_width, desc.client_height, usable.w, usable.h, dpi);
+      resizable = how.scale > 1;
+    }
+    look_chosen = true;
+  }
+  return WindowLook{how.scale, resizable, how.fullscreen};
+}
+
+SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
+  impl_->how = how;
   // The plain window-surface path: an OpenGL context would cost several
   // times the CPU and memory of the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw EPlatformError(std::string("cannot open the display: ") + SDL_GetError());
+  const bool display_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    throw EPlatformError(display_named ? "cannot open the display: " + why : kNoDisplay);
+  }
   close_on_hang_up();
+
   // Audio hot-plug events come from SDL's own threads and wake the waiting
   // loop through a message to a window that may be gone by then, which Xlib
   // punishes by ending the process. The game has no use for them.
   SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
   SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+  impl_->pads = std::make_unique<SdlGamepads>();
 }
 
 SdlBackend::~SdlBackend() {
   impl_->dialog.reset();
   impl_->audio.reset();
+  impl_->pads.reset();
   SDL_Quit();
 }
 
@@ -237,7 +315,11 @@ Micros SdlBackend::now() {
 void SdlBackend::wait_until(Micros deadline) {
   for (;;) {
     if (!impl_->pending.empty()) return;
-    if (!impl_->display_quiet) SDL_PumpEvents();
+    if (impl_->audio) impl_->audio->rest_if_quiet();
+    // Controllers are read in the pump and do not wake the display
+    // connection, so with one plugged in every nap ends in a pump.
+    const bool pads = impl_->pads && impl_->pads->any();
+    if (!impl_->display_quiet || pads) SDL_PumpEvents();
     impl_->display_quiet = false;
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
     const Micros left = deadline == kNever ? kNever : deadline - now();
@@ -248,7 +330,7 @@ void SdlBackend::wait_until(Micros deadline) {
       // second connection; when that window is destroyed first (closing at
       // once, the hand-over) Xlib ends the process. Naps are capped so that a
       // quit pushed by a signal handler is seen soon.
-      const Micros nap = std::min<Micros>(left, 250'000);
+      const Micros nap = std::min<Micros>(left, pads ? 10'000 : 250'000);
       if (!wait_for_display(impl_->x_fd, nap)) {
         impl_->display_quiet = true;
         if (nap == left) return;
@@ -284,7 +366,7 @@ bool SdlBackend::poll(InputEvent& ev) {
 }
 
 std::unique_ptr<WindowPort> SdlBackend::create_window(const WindowSpec& desc) {
-  auto w = std::make_unique<Impl::Window>(*impl_, desc);
+  auto w = std::make_unique<Impl::Window>(*impl_, desc, impl_->look_for(desc));
   if (impl_->x_fd < 0) impl_->x_fd = display_connection(w->sdl());
   return w;
 }
@@ -292,6 +374,14 @@ std::unique_ptr<WindowPort> SdlBackend::create_window(const WindowSpec& desc) {
 std::unique_ptr<SoundPort> SdlBackend::open_sound(const SoundFile& file, const std::string& name) {
   if (!impl_->audio) impl_->audio = std::make_unique<SdlAudio>();
   return impl_->audio->open(file, name);
+}
+
+void SdlBackend::pause_sound(bool paused) {
+  if (impl_->audio) impl_->audio->pause(paused);
+}
+
+void SdlBackend::on_focus_left(std::function<void()> fn) {
+  impl_->focus_left = std::move(fn);
 }
 
 void SdlBackend::show_error(const std::string& text) {
@@ -304,6 +394,10 @@ void SdlBackend::show_error(const std::string& text) {
   } catch (const std::exception& e) {
     std::cerr << "korvalen: " << text << " (" << e.what() << ")\n";
   }
+}
+
+bool SdlBackend::shows_anything() const {
+  return display_is_real();
 }
 
 void SdlBackend::show_fatal(const std::string& text) {

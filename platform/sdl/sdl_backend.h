@@ -2,16 +2,23 @@
 // and presented through the window surface (never an OpenGL context).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend.h"
 
 namespace kv {
 
+// How the windows are shown; the picture itself is always painted alike.
+struct Presentation {
+  int scale = 0;  // every pixel shown this many times across and down; 0: from the display
+  bool fullscreen = false;
+};
+
 class SdlBackend : public Backend {
  public:
   // Throws EPlatformError when no display can be opened.
-  SdlBackend();
+  explicit SdlBackend(Presentation how = {});
   ~SdlBackend() override;
 
   Micros now() override;
@@ -22,12 +29,21 @@ class SdlBackend : public Backend {
   void show_error(const std::string& text) override;
   void show_fatal(const std::string& text) override;
   bool painting() const override { return true; }
+  // Holds every sound where it is (true) or lets it go on (false).
+  void pause_sound(bool paused);
+  // Called as soon as the keyboard focus leaves the program's windows.
+  void on_focus_left(std::function<void()> fn);
+  // False on SDL's offscreen and dummy drivers, where windows show nothing.
+  bool shows_anything() const;
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// What start-up says when SDL found no display to show windows on.
+inline constexpr const char* kNoDisplay = "no display (set DISPLAY or WAYLAND_DISPLAY)";
 
 // Tells on standard error, and in a message box where a display exists.
 void report_fatal_without_backend(const std::string& text);

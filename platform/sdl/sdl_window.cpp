@@ -4,12 +4,18 @@
 
 namespace kv {
 
-SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags)
-    : w_(desc.client_width), h_(desc.client_height) {
+SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags, WindowLook look) {
   const int pos = desc.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
-  win_.reset(
-      SDL_CreateWindow(desc.caption.c_str(), pos, pos, w_, h_, SDL_WINDOW_HIDDEN | extra_flags));
+  const int k = look.scale;
+  Uint32 flags = SDL_WINDOW_HIDDEN | extra_flags;
+  if (look.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (look.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  win_.reset(SDL_CreateWindow(desc.caption.c_str(), pos, pos, desc.client_width * k,
+                              desc.client_height * k, flags));
   if (!win_) throw EPlatformError(std::string("cannot create a window: ") + SDL_GetError());
+  if (look.resizable)
+    SDL_SetWindowMinimumSize(win_.get(), desc.client_width, desc.client_height);
+  presenter_ = std::make_unique<SdlPresenter>(win_.get(), desc.client_width, desc.client_height);
   if (desc.icon) {
     const SurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(desc.icon->pixels.data()), desc.icon->width, desc.icon->height,
@@ -18,55 +24,29 @@ SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags)
   }
 }
 
+// The presenter (and its renderer) is declared after the window, so it goes first.
 SdlWindow::~SdlWindow() = default;
 
-void SdlWindow::ensure_buffer() {
-  if (direct_ || !pixels_.empty()) return;
-  SDL_Surface* ws = SDL_GetWindowSurface(win_.get());
-  if (ws && ws->w == w_ && ws->h == h_ && !SDL_MUSTLOCK(ws) &&
-      (ws->format->format == SDL_PIXELFORMAT_RGB888 ||
-       ws->format->format == SDL_PIXELFORMAT_ARGB8888)) {
-    direct_ = ws;
-    return;
-  }
-  pixels_.assign(static_cast<std::size_t>(w_) * h_, 0);
-}
-
 Surface SdlWindow::surface() {
-  ensure_buffer();
-  if (direct_)
-    return Surface{static_cast<std::uint32_t*>(direct_->pixels), w_, h_, direct_->pitch / 4};
-  return Surface{pixels_.data(), w_, h_, w_};
+  return presenter_->surface();
 }
 
 void SdlWindow::present(std::span<const Rect> rects) {
-  ensure_buffer();
-  std::vector<SDL_Rect> out;
-  out.reserve(rects.size());
-  SDL_Surface* ws = direct_ ? direct_ : SDL_GetWindowSurface(win_.get());
-  if (!ws) return;
-  for (Rect r : rects) {
-    r = r.intersect({0, 0, std::min(w_, ws->w), std::min(h_, ws->h)});
-    if (r.empty()) continue;
-    if (!direct_) {
-      const std::uint32_t* src = pixels_.data() + static_cast<std::size_t>(r.top) * w_ + r.left;
-      auto* dst = static_cast<std::uint8_t*>(ws->pixels) +
-                  static_cast<std::ptrdiff_t>(r.top) * ws->pitch +
-                  r.left * ws->format->BytesPerPixel;
-      SDL_LockSurface(ws);
-      SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, src, w_ * 4,
-                        ws->format->format, dst, ws->pitch);
-      SDL_UnlockSurface(ws);
-    }
-    out.push_back(SDL_Rect{r.left, r.top, r.width(), r.height()});
-  }
-  if (!out.empty())
-    SDL_UpdateWindowSurfaceRects(win_.get(), out.data(), static_cast<int>(out.size()));
+  presenter_->present(rects);
 }
 
 void SdlWindow::present_all() {
-  const Rect all{0, 0, w_, h_};
-  present(std::span<const Rect>(&all, 1));
+  presenter_->present_all();
+}
+
+void SdlWindow::resized() {
+  presenter_->resized();
+}
+
+bool SdlWindow::toggle_fullscreen() {
+  const bool on = !(SDL_GetWindowFlags(win_.get()) & SDL_WINDOW_FULLSCREEN);
+  SDL_SetWindowFullscreen(win_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  return on;
 }
 
 void SdlWindow::show() {

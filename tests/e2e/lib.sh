@@ -78,11 +78,13 @@ wait_until() {
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# start_x [WxH]: the screen size, 1280x1024 unless given.
 start_x() {
+  local screen=${1:-1280x1024}
   need_tools Xvfb openbox xdotool xprop xwininfo xdpyinfo wmctrl xmessage import convert compare sox
   # A screen well larger than the game so that other windows can sit beside it:
   # a covered part of a window reads back as garbage without a compositor.
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 \
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${screen}x24" \
     3>"$E2E_TMP/displayfd" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   wait_until 30 "Xvfb to accept connections" test -s "$E2E_TMP/displayfd"
@@ -97,14 +99,18 @@ start_x() {
 
 # ---- The game process
 
-# start_game DIR [VAR=VALUE]...: runs the game in DIR with the given environment.
+# start_game DIR [VAR=VALUE]...: runs the game in DIR with the given environment
+# and the options in GAME_ARGS.
+GAME_ARGS=()
 start_game() {
   local dir=$1
   shift
   rm -f "$E2E_TMP/game.pid" "$E2E_TMP/game.rc"
   (
     cd "$dir"
-    env SDL_VIDEODRIVER=x11 "$@" "$KORVALEN" >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
+    # A best score of its own, never the developer's.
+    env SDL_VIDEODRIVER=x11 XDG_STATE_HOME="$E2E_TMP/state" "$@" "$KORVALEN" "${GAME_ARGS[@]}" \
+      >"$E2E_TMP/game.out" 2>"$E2E_TMP/game.err" &
     echo $! >"$E2E_TMP/game.pid"
     rc=0
     wait $! || rc=$?
@@ -179,7 +185,8 @@ await_window() {
 
 # ---- Pixels
 
-shot() { import -silent -window "$1" "png:$2" 2>/dev/null; }
+# A window going away while it is read can leave import waiting for ever.
+shot() { timeout 20 import -silent -window "$1" "png:$2" 2>/dev/null; }
 
 # Prints a pixel as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }

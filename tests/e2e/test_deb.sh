@@ -3,7 +3,7 @@
 # and file list checked, then unpacked into a scratch root (never installed on
 # this machine) and its launcher run from elsewhere to see the game come up.
 source "$(dirname "$0")/lib.sh"
-need_tools cpack dpkg-deb dpkg desktop-file-validate appstreamcli identify
+need_tools cpack dpkg-deb dpkg desktop-file-validate appstreamcli identify lintian
 
 : "${KORVALEN_BUILD_DIR:?set KORVALEN_BUILD_DIR to the build tree}"
 : "${KORVALEN_VERSION:?set KORVALEN_VERSION to the project version}"
@@ -35,55 +35,66 @@ done
 # Exactly these files: nothing from the build tree, the tools or formdata.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$E2E_TMP/files.txt"
 sort >"$E2E_TMP/expected.txt" <<'EOF'
-./usr/bin/korvalen
+./usr/games/korvalen
 ./usr/libexec/korvalen/korvalen
-./usr/share/applications/korvalen.desktop
+./usr/share/applications/io.github.korvalen.Korvalen.desktop
+./usr/share/doc/korvalen/changelog.gz
+./usr/share/doc/korvalen/copyright
+./usr/share/games/korvalen/nave.gif
+./usr/share/games/korvalen/navea.gif
+./usr/share/games/korvalen/naved.gif
+./usr/share/games/korvalen/navedestruida.gif
+./usr/share/games/korvalen/navei.gif
+./usr/share/games/korvalen/sfx/Tema.mid
+./usr/share/games/korvalen/sfx/Tema.ogg
+./usr/share/games/korvalen/sfx/ex.wav
+./usr/share/games/korvalen/sfx/spacebeep.wav
+./usr/share/games/korvalen/sfx/ufo.wav
 ./usr/share/icons/hicolor/128x128/apps/korvalen.png
 ./usr/share/icons/hicolor/256x256/apps/korvalen.png
 ./usr/share/icons/hicolor/32x32/apps/korvalen.png
 ./usr/share/icons/hicolor/48x48/apps/korvalen.png
 ./usr/share/icons/hicolor/64x64/apps/korvalen.png
-./usr/share/korvalen/nave.gif
-./usr/share/korvalen/navea.gif
-./usr/share/korvalen/naved.gif
-./usr/share/korvalen/navedestruida.gif
-./usr/share/korvalen/navei.gif
-./usr/share/korvalen/sfx/Tema.mid
-./usr/share/korvalen/sfx/ex.wav
-./usr/share/korvalen/sfx/spacebeep.wav
-./usr/share/korvalen/sfx/ufo.wav
-./usr/share/metainfo/com.example.mirtoska.korvalen.metainfo.xml
+./usr/share/man/man6/korvalen.6.gz
+./usr/share/metainfo/io.github.korvalen.Korvalen.metainfo.xml
 EOF
 diff -u "$E2E_TMP/expected.txt" "$E2E_TMP/files.txt" >&2 || fail "the package's files differ"
 
+# What a distribution's reviewer runs first: any error or warning fails, and
+# overrides would have to carry their reason in the package.
+# The hardening tags are only informational, so they are looked for by name.
+lintian --no-cfg --fail-on error,warning --display-level '>=info' "$deb" >"$E2E_TMP/lintian.log" 2>&1 ||
+  { cat "$E2E_TMP/lintian.log" >&2; fail "lintian complains about the package"; }
+if grep 'hardening-' "$E2E_TMP/lintian.log" >&2; then fail "the program is built without hardening"; fi
+
 root="$E2E_TMP/root"
 dpkg -x "$deb" "$root"
-for f in usr/bin/korvalen usr/libexec/korvalen/korvalen; do
+for f in usr/games/korvalen usr/libexec/korvalen/korvalen; do
   [ -x "$root/$f" ] || fail "$f is not executable"
 done
 for f in "$KORVALEN_ASSETS"/nave*.gif "$KORVALEN_ASSETS"/sfx/*; do
-  cmp -s "$f" "$root/usr/share/korvalen/${f#"$KORVALEN_ASSETS"/}" || fail "${f##*/} differs from the assets"
+  cmp -s "$f" "$root/usr/share/games/korvalen/${f#"$KORVALEN_ASSETS"/}" || fail "${f##*/} differs from the assets"
 done
 
-desktop="$root/usr/share/applications/korvalen.desktop"
+desktop="$root/usr/share/applications/io.github.korvalen.Korvalen.desktop"
 desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
 grep -qx 'Name=Korvalen' "$desktop" || fail "desktop entry Name is not Korvalen"
 grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "desktop entry categories are wrong"
 exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-[ -x "$root/usr/bin/$exec_cmd" ] || fail "the desktop entry runs '$exec_cmd', which is not in /usr/bin"
+[ -x "$root/usr/games/$exec_cmd" ] || fail "the desktop entry runs '$exec_cmd', which is not in /usr/games"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 32 48 64 128 256; do
   png="$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png"
   [ "$(identify -format '%m %wx%h' "$png" 2>/dev/null)" = "PNG ${size}x$size" ] || fail "no ${size}px PNG icon '$icon'"
 done
-appstreamcli validate --no-net "$root/usr/share/metainfo/com.example.mirtoska.korvalen.metainfo.xml" \
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/io.github.korvalen.Korvalen.metainfo.xml" \
   >"$E2E_TMP/appstream.log" 2>&1 || { cat "$E2E_TMP/appstream.log" >&2; fail "the metainfo does not validate"; }
 
 # Started through a link from an unrelated directory, as a menu or a
 # /usr/games link would, it must still find its files.
 elsewhere="$E2E_TMP/elsewhere"
 mkdir -p "$elsewhere"
-ln -s "$root/usr/bin/korvalen" "$elsewhere/play"
+ln -s "$root/usr/games/korvalen" "$elsewhere/play"
 start_x
 learn_clock 3
 KORVALEN="$elsewhere/play" start_game "$elsewhere" SDL_AUDIODRIVER=dummy

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the game plays, recorded through SDL's disk audio driver in an idle
 # game: the theme from the start, the beep a second in, and the explosion when
-# the meteor hits, each standing out from the theme.
+# the meteor hits, each standing out from the theme; the explosion clearly
+# above the body of the theme, which begins after its quiet intro.
 source "$(dirname "$0")/lib.sh"
 
 raw="$E2E_TMP/audio.raw"
@@ -14,26 +15,26 @@ start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 await_window 674x488
 await_window 677x453 30
-long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 6 * BYTES_PER_SECOND)); }
-wait_until 30 "six seconds of recorded sound" long_enough
+long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 13 * BYTES_PER_SECOND)); }
+wait_until 40 "thirteen seconds of recorded sound" long_enough
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
 grep -q 'playing silently' "$E2E_TMP/game.err" && fail "the game did not use the disk audio device"
 
-# RMS of each tenth of a second, mono, over the full band and above 3 kHz.
-# The synthesised theme has next to nothing above 3 kHz, while the beep and the
-# explosion have plenty, so the high band tells the effects apart from it.
-rms() {
+# Mean square of each hundredth of a second, mono, over the full band and
+# above 3 kHz. The synthesised theme has next to nothing above 3 kHz, while
+# the beep and the explosion have plenty, so the high band tells the effects
+# apart from it.
+power() {
   sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 "$@" |
-    awk -v per=$((RATE / 10)) 'NR > 2 { s += $2 * $2; if (++n == per) { printf "%.5f\n", sqrt(s / n); n = 0; s = 0 } }'
+    awk -v per=$((RATE / 100)) 'NR > 2 { s += $2 * $2; if (++n == per) { printf "%.8f\n", s / n; n = 0; s = 0 } }'
 }
-paste <(rms) <(rms highpass 3000) >"$E2E_TMP/rms.txt"
+paste <(power) <(power highpass 3000) >"$E2E_TMP/power.txt"
+# RMS of each tenth of a second, for finding the events.
+awk '{ f += $1; h += $2 } NR % 10 == 0 { printf "%.5f\t%.5f\n", sqrt(f / 10), sqrt(h / 10); f = h = 0 }' \
+  "$E2E_TMP/power.txt" >"$E2E_TMP/rms.txt"
 
-# Times are in tenths of a second of the recording. The disk driver paces
-# itself by sleeping between buffers rather than by a clock, so the recording
-# only roughly follows the game's time: the events' order is checked, and
-# their spacing only loosely.
 awk '
   { full[NR - 1] = $1; high[NR - 1] = $2; n = NR }
   function fail(why) { print "FAIL: " why > "/dev/stderr"; bad = 1; exit 1 }
@@ -60,5 +61,21 @@ awk '
     if (loudest < 2 * median) fail("the explosion (" loudest ") is not louder than the theme (" median ")")
     printf "# theme from %.1f s, beep at +%.1f s, explosion at +%.1f s, %.1fx the theme\n",
       t0 / 10, (tb - t0) / 10, (te - t0) / 10, loudest / median
-  }' "$E2E_TMP/rms.txt" || fail "the recording does not sound right (RMS per 0.1 s in rms.txt)"
+    printf "%d %d\n", t0, te > "/dev/stderr"
+  }' "$E2E_TMP/rms.txt" 2>"$E2E_TMP/events.txt" || fail "the recording does not sound right (RMS per 0.1 s in rms.txt)"
+
+# The explosion's first 100 ms, from the hundredth where its crack starts,
+# against the body of the theme from 8 s on (after the quiet intro; the theme
+# plays on under the results screen). Both are RMS over all their samples.
+read -r t0 te <"$E2E_TMP/events.txt"
+awk -v t0=$((t0 * 10)) -v from=$((te * 10 - 10)) '
+  NR - 1 >= from && !start && sqrt($2) >= 0.01 { start = NR - 1 }
+  start && NR - 1 < start + 10 { ex += $1; nex++ }
+  NR - 1 >= t0 + 800 { body += $1; nbody++ }
+  END {
+    if (nex < 10 || nbody < 200) { print "FAIL: too short a recording" > "/dev/stderr"; exit 1 }
+    db = 10 * log((ex / nex) / (body / nbody)) / log(10)
+    printf "# explosion first 100 ms %.1f dB above the theme body\n", db
+    if (db < 10) { printf "FAIL: the explosion is only %.1f dB above the theme\n", db > "/dev/stderr"; exit 1 }
+  }' "$E2E_TMP/power.txt" || fail "the explosion is drowned by the theme (power per 10 ms in power.txt)"
 note "ok"

@@ -25,6 +25,7 @@
 #include "tools/sim/options.h"
 #include "tools/sim/picture_writers.h"
 #include "tools/sim/script.h"
+#include "tools/sim/tracer.h"
 
 using kv::Micros;
 
@@ -38,85 +39,6 @@ constexpr int kFrameMs = 50;
                "[--snapshot MS:FILE.png]... [--record FILE.gif]\n";
   std::exit(2);
 }
-
-std::string json_string(const std::string& utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
-// Writes one JSON object a line as the game runs.
-class Tracer : public kv::AppObserver {
- public:
-  Tracer(Project1& p, bool trace) : p_(p), trace_(trace) {}
-
-  void OnPlay(const kv::TMediaPlayer& player) override {
-    if (ended) return;
-    // Every crash sequence opens with the explosion.
-    if (player.Name() == "MediaPlayerex") {
-      const kv::TTimer* t = p_.Application.CurrentTimer();
-      line("\"hit\":" + json_string(t ? t->Name() : ""));
-    }
-    line("\"play\":" + json_string(player.Name()));
-  }
-  void OnError(const std::string& text) override {
-    if (!ended) line("\"error\":" + json_string(text));
-  }
-  void AfterTick(const kv::TTimer& timer) override {
-    if (!trace_ || ended || !p_.Form1 || &timer != p_.Form1->Timer1) return;
-    const Unit1& u = p_.unit1;
-    std::ostringstream s;
-    s << "\"segundos\":" << u.segundos << ",\"navex\":" << u.navex << ",\"navey\":" << u.navey
-      << ",\"direccion\":" << u.direccion << ",\"velocidad\":" << u.velocidad
-      << ",\"numerito\":" << u.numerito << ",\"destruida\":" << (u.destruida ? "true" : "false")
-      << ",\"meteorox\":" << u.meteorox << ",\"meteoroy\":" << u.meteoroy
-      << ",\"enemigox\":" << u.enemigox << ",\"enemigoy\":" << u.enemigoy
-      << ",\"enemigo2x\":" << u.enemigo2x << ",\"enemigo2y\":" << u.enemigo2y
-      << ",\"enemigo3x\":" << u.enemigo3x << ",\"enemigo3y\":" << u.enemigo3y
-      << ",\"enemigo4x\":" << u.enemigo4x << ",\"enemigo4y\":" << u.enemigo4y
-      << ",\"enemigo5x\":" << u.enemigo5x << ",\"enemigo5y\":" << u.enemigo5y
-      << ",\"enemigo6x\":" << u.enemigo6x << ",\"enemigo6y\":" << u.enemigo6y
-      << ",\"enemigopx\":" << u.enemigopx << ",\"enemigopy\":" << u.enemigopy
-      << ",\"enemigop2x\":" << u.enemigop2x << ",\"enemigop2y\":" << u.enemigop2y
-      << ",\"enemigojefex\":" << u.enemigojefex << ",\"enemigojefey\":" << u.enemigojefey;
-    line(s.str());
-  }
-  void OnFormFreed(const kv::TForm& form) override {
-    if (&form == static_cast<const kv::TForm*>(p_.Form1) || !p_.Form1) handed_over = true;
-  }
-
-  void end(std::int64_t ms, const char* how) {
-    const std::string puntos = p_.Form2->Label3->Caption();
-    const std::string nivel =
-        handed_over || !p_.Form1 ? p_.Form2->Label8->Caption() : p_.Form1->Labelnivel->Caption();
-    std::cout << "{\"t\":" << ms << ",\"end\":\"" << how
-              << "\",\"puntos\":" << json_string(kv::cp1252_to_utf8(puntos))
-              << ",\"nivel\":" << json_string(kv::cp1252_to_utf8(nivel)) << "}\n";
-    ended = true;
-  }
-
-  bool handed_over = false;
-  bool ended = false;
-
- private:
-  void line(const std::string& body) {
-    std::cout << "{\"t\":" << p_.Application.Now() / 1000 << ',' << body << "}\n";
-  }
-  Project1& p_;
-  bool trace_;
-};
 
 sim::PixelView view_of(kv::TForm& form) {
   const kv::Surface s = form.GetSurface();
@@ -191,7 +113,7 @@ int main(int argc, char** argv) {
     backend.show_fatal(e.what());
     return 1;
   }
-  Tracer tracer(project, opt.trace);
+  sim::Tracer tracer(project, opt.trace);
   project.Application.SetObserver(&tracer);
 
   std::unique_ptr<sim::GifRecorder> recorder;

@@ -1,4 +1,4 @@
-// The player's fighter, its wreck and the application icon built from it.
+// The player's fighter and its wreck.
 #include <cmath>
 
 #include "noise.h"
@@ -18,9 +18,9 @@ std::vector<Vec2> mirror_copy(std::vector<Vec2> pts) {
 }
 
 // Everything but the outline, so the wreck can be damaged before outlining.
-Canvas fighter_body(int scale, bool engines_lit) {
-  const float s = static_cast<float>(scale);
-  const int size = 30 * scale;
+Canvas fighter_body(float scale, bool engines_lit) {
+  const float s = scale;
+  const int size = static_cast<int>(std::lround(30 * scale));
   Canvas c(size, size);
   auto poly = [s](const std::vector<Vec2>& pts) { return polygon(scaled(pts, s)); };
   auto sym = [&](const std::vector<Vec2>& half) { return poly(mirrored(half, kAxis)); };
@@ -109,7 +109,7 @@ Canvas fighter_body(int scale, bool engines_lit) {
 
 }  // namespace
 
-Canvas fighter(int scale) {
+Canvas fighter(float scale) {
   Canvas c = fighter_body(scale, true);
   c.outline(kOutline);
   return c;
@@ -193,27 +193,6 @@ Canvas wrecked_fighter() {
     if (c.opaque(x, y) && rng.chance(0.7f)) continue;
     c.set(x, y, spark_tones[rng.below(3)]);
   }
-  return c;
-}
-
-Canvas icon() {
-  Canvas c(32, 32);
-  // A faint nebula so the icon is not a black square at small sizes.
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      float dx = (x - 20.0f) / 22.0f, dy = (y - 9.0f) / 18.0f;
-      float g = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-      float n = fbm(x * 0.18f, y * 0.18f, 3.0f, 3, 12);
-      c.set(x, y, mix(Rgb{2, 2, 8}, Rgb{46, 22, 70}, g * g * (0.4f + n)));
-    }
-  Rng rng(0x1C0);
-  for (int i = 0; i < 22; ++i) {
-    int x = rng.below(32), y = rng.below(32);
-    bool red = rng.chance(0.25f);
-    float b = rng.range(0.4f, 1.0f);
-    c.set(x, y, scale(red ? Rgb{255, 110, 100} : Rgb{255, 255, 255}, b));
-  }
-  c.draw(fighter(1), 1, 1);
   return c;
 }
 

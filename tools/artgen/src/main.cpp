@@ -1,4 +1,5 @@
 // korvalen-artgen OUTDIR: renders every picture the game ships with.
+// korvalen-artgen --icons DIR: renders the application icon at each size.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "gif_writer.h"
 #include "label_font.h"
+#include "png_writer.h"
 #include "sprites.h"
 
 namespace {
@@ -20,8 +22,22 @@ struct Output {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") {
+    try {
+      std::filesystem::create_directories(argv[2]);
+      for (int size : {32, 48, 64, 128, 256}) {
+        const auto file =
+            std::filesystem::path(argv[2]) / ("korvalen-" + std::to_string(size) + ".png");
+        art::write_png(file.string(), art::icon(size));
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "korvalen-artgen: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTDIR | --icons DIR\n", argv[0]);
     return 2;
   }
   using art::Background;
@@ -46,7 +62,7 @@ int main(int argc, char** argv) {
       {"formdata/portrait.gif", kClear, art::portrait},
       {"formdata/title.gif", kClear, art::title},
       {"formdata/pilot.gif", kClear, art::pilot},
-      {"formdata/icon.gif", Background::kOpaque, art::icon},
+      {"formdata/icon.gif", Background::kOpaque, [] { return art::icon(32); }},
       {"formdata/font13.gif", kClear, [] { return art::label_font_sheet(13); }},
       {"formdata/font16.gif", kClear, [] { return art::label_font_sheet(16); }},
       {"formdata/font37.gif", kClear, [] { return art::label_font_sheet(37); }},

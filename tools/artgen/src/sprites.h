@@ -6,10 +6,12 @@
 
 namespace art {
 
-// The player's fighter pointing up, 30 * scale pixels square.
-Canvas fighter(int scale);
+// The player's fighter pointing up, 30 * scale pixels square (rounded).
+Canvas fighter(float scale);
 Canvas wrecked_fighter();
-Canvas icon();
+// The application icon, `size` pixels square: 32 (the window's own), 48, 64,
+// 128 or 256.
+Canvas icon(int size);
 
 Canvas boss();
 Canvas red_saucer();

@@ -1,0 +1,170 @@
+#include "app/best_score.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+constexpr int kMaxPoints = 999'999'999;
+constexpr std::size_t kMaxFile = 64;  // a number and a newline; more is not ours
+
+std::string folder_of(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
+std::string errno_text(int e) {
+  return std::strerror(e);
+}
+
+// Writes the whole buffer, retrying short writes and interruptions.
+bool write_all(int fd, std::string_view s) {
+  while (!s.empty()) {
+    const ssize_t n = ::write(fd, s.data(), s.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    s.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string default_best_score_path() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/korvalen/best";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state/korvalen/best";
+  return {};
+}
+
+BestScore::BestScore(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {
+  if (path_.empty()) return;
+  int value = 0;
+  if (read(value) == Read::Ok) best_ = value;
+}
+
+void BestScore::tell_once(bool& told, const std::string& text) {
+  if (told) return;
+  told = true;
+  err_ << "korvalen: " << text << '\n';
+}
+
+BestScore::Read BestScore::read(int& value) {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    // No file, or no folder for one: nothing kept yet.
+    if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
+    bad_ = true;
+    tell_once(told_bad_, path_ + ": cannot read the best score (" + errno_text(errno) +
+                             "); it is left as it is and no best is kept");
+    return Read::Bad;
+  }
+  std::vector<char> buf(kMaxFile + 1);
+  std::size_t got = 0;
+  int read_errno = 0;
+  while (got < buf.size()) {
+    const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) read_errno = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  std::string_view text(buf.data(), got);
+  const char* why = nullptr;
+  if (read_errno)
+    why = nullptr;
+  else if (got > kMaxFile)
+    why = "too long";
+  else if (text.empty() || text.back() != '\n')
+    why = "not a whole line";
+  else {
+    text.remove_suffix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
+        value > kMaxPoints || (text.size() > 1 && text[0] == '0'))
+      why = "not a number of points";
+  }
+  if (!read_errno && !why) return Read::Ok;
+  bad_ = true;
+  tell_once(told_bad_,
+            path_ + ": " +
+                (read_errno ? "cannot read the best score (" + errno_text(read_errno) + ")"
+                            : std::string("damaged best score (") + why + ")") +
+                "; it is left as it is and no best is kept");
+  return Read::Bad;
+}
+
+bool BestScore::write(int value) {
+  const std::string dir = folder_of(path_);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::string tmp = path_ + ".XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    tell_once(told_unwritable_, "cannot keep the best score in " + dir + " (" + errno_text(errno) +
+                                    "); playing on without it");
+    return false;
+  }
+  // The new best reaches the disk under a name of its own before it takes the
+  // place of the old one, so the file is whole at every instant.
+  const std::string line = std::to_string(value) + '\n';
+  bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, line) && ::fsync(fd) == 0;
+  int e = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    tell_once(told_unwritable_, "cannot keep the best score in " + path_ + " (" + errno_text(e) +
+                                    "); playing on without it");
+    return false;
+  }
+  // The rename itself must survive a power cut too.
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool BestScore::offer(int points) {
+  if (path_.empty() || bad_ || points <= 0) return false;
+  int on_disk = 0;
+  switch (read(on_disk)) {
+    case Read::Bad:
+      return false;
+    case Read::Ok:
+      if (!best_ || on_disk > *best_) best_ = on_disk;
+      break;
+    case Read::Missing:
+      break;
+  }
+  const bool beaten = !best_ || points > *best_;
+  if (!beaten) return false;
+  // Shown as a new best even when it cannot be kept: the player did beat it.
+  write(points);
+  best_ = points;
+  return true;
+}
+
+}  // namespace kv

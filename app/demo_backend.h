@@ -1,0 +1,58 @@
+// Demos in the real window. Wrapped around the desktop back-end, this keeps a
+// logical clock of whole milliseconds that runs like korvalen-sim's virtual
+// one: it never passes the next instant the loop asked for, so when the
+// machine falls behind the loop catches up tick by tick instead of merging
+// ticks, and input is only handed over at an instant of its own. Recording
+// writes each event at the logical instant the loop handled it, as a
+// korvalen-sim script; playing hands a script's events to the loop at their
+// instants and passes on only the requests to close.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "tools/sim/script.h"
+
+namespace kv {
+
+class DemoBackend : public Backend {
+ public:
+  // Records to `out` (one line per event) when it is given, else plays `script`.
+  DemoBackend(Backend& inner, std::ostream* out, std::vector<sim::ScriptEvent> script);
+
+  // The recorder asks the application whether an activation is news to it.
+  void watch(const TApplication& app) { app_ = &app; }
+
+  Micros now() override { return now_; }
+  void wait_until(Micros deadline) override;
+  bool poll(InputEvent& ev) override;
+
+  std::unique_ptr<WindowPort> create_window(const WindowSpec& desc) override {
+    return inner_.create_window(desc);
+  }
+  std::unique_ptr<SoundPort> open_sound(const SoundFile& file, const std::string& name) override {
+    return inner_.open_sound(file, name);
+  }
+  void show_error(const std::string& text) override { inner_.show_error(text); }
+  void show_fatal(const std::string& text) override { inner_.show_fatal(text); }
+  bool painting() const override { return inner_.painting(); }
+
+ private:
+  bool next_scripted(InputEvent& ev);
+  void record(const InputEvent& ev);
+
+  Backend& inner_;
+  std::ostream* out_;
+  std::vector<sim::ScriptEvent> script_;
+  std::size_t next_ = 0;
+  bool activation_half_sent_ = false;
+  const TApplication* app_ = nullptr;
+  Micros origin_ = -1;  // the inner clock's reading at logical zero
+  Micros now_ = 0;
+  bool input_open_ = false;  // real input may be handed over at this instant
+};
+
+}  // namespace kv

@@ -1,0 +1,178 @@
+#include "app/front_end.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/front_window.h"
+#include "ui/look.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kVkEnter = 13;
+constexpr int kVkEscape = 27;
+constexpr int kVkSpace = 32;
+
+// Captions are Windows-1252, as the forms store theirs.
+const char* const kPauseSign = "PAUSA";
+const char* const kHint = "ENTER: otra partida \xB7 ESC: salir";
+const char* const kHintEndOnly = "ESC: salir";
+const char* const kRecord =
+    "R\xC9"
+    "CORD ";
+const char* const kNewRecord =
+    "\xA1NUEVO R\xC9"
+    "CORD!";
+
+// Beside the points, where the results screen shows only stars.
+constexpr int kRecordLeft = 120;
+constexpr int kRecordTop = 48;
+constexpr int kHintBottomGap = 4;
+
+bool is_pause_key(int vk) {
+  return vk == 'P' || vk == kVkPause || vk == kVkPadStart;
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound)
+    : inner_(inner), options_(options), pause_sound_(std::move(pause_sound)) {}
+
+FrontEnd::~FrontEnd() = default;
+
+void FrontEnd::begin_game(WindowPort* field, WindowPort* results, std::function<int()> points,
+                          BestScore* best) {
+  field_ = field;
+  results_ = results;
+  points_ = std::move(points);
+  best_ = best;
+  results_up_ = false;
+  again_ = false;
+  if (paused_) set_paused(false);
+  held_.clear();
+}
+
+Micros FrontEnd::now() {
+  return (paused_ ? paused_since_ : inner_.now()) - lost_;
+}
+
+void FrontEnd::wait_until(Micros deadline) {
+  if (!paused_ && !held_.empty()) return;
+  // While paused nothing of the game is due: only input can end the wait.
+  inner_.wait_until(paused_ || deadline == kNever ? kNever : deadline + lost_);
+}
+
+std::unique_ptr<WindowPort> FrontEnd::create_window(const WindowSpec& desc) {
+  auto w = std::make_unique<FrontWindow>(*this, inner_.create_window(desc), desc);
+  windows_.push_back(w.get());
+  return w;
+}
+
+void FrontEnd::forget(FrontWindow* w) {
+  std::erase(windows_, w);
+  if (field_ == w) field_ = nullptr;
+  if (results_ == w) results_ = nullptr;
+}
+
+FrontWindow* FrontEnd::front_of(WindowPort* inner) const {
+  for (FrontWindow* w : windows_)
+    if (w->inner() == inner) return w;
+  return nullptr;
+}
+
+void FrontEnd::shown(FrontWindow* w) {
+  if (w != results_ || results_up_) return;
+  results_up_ = true;
+  const int points = points_ ? points_() : 0;
+  const bool beaten = best_ && best_->offer(points);
+  std::vector<CaptionOverlay> notes;
+  if (best_ && best_->best()) {
+    notes.emplace_back(kRecord + std::to_string(*best_->best()), kLabelFont);
+    notes.back().place(kRecordLeft, kRecordTop);
+    if (beaten) {
+      notes.emplace_back(kNewRecord, kLabelFont);
+      notes.back().place(kRecordLeft, kRecordTop + notes.front().height());
+    }
+  }
+  CaptionOverlay hint(options_.again ? kHint : kHintEndOnly, kLabelFont);
+  hint.place((w->width() - hint.width()) / 2, w->height() - hint.height() - kHintBottomGap);
+  notes.push_back(std::move(hint));
+  w->set_notes(std::move(notes));
+}
+
+void FrontEnd::set_paused(bool on) {
+  if (on == paused_) return;
+  if (on)
+    paused_since_ = inner_.now();
+  else
+    lost_ += inner_.now() - paused_since_;
+  paused_ = on;
+  if (pause_sound_) pause_sound_(on);
+  for (FrontWindow* w : windows_) {
+    if (on && w->shown())
+      w->set_sign(CaptionOverlay(kPauseSign, kLabelFont, 6));
+    else if (!on)
+      w->set_sign(std::nullopt);
+  }
+}
+
+void FrontEnd::focus_left() {
+  if (options_.autopause) set_paused(true);
+}
+
+bool FrontEnd::poll(InputEvent& ev) {
+  for (;;) {
+    if (!paused_ && !held_.empty()) {
+      ev = held_.front();
+      held_.pop_front();
+      return true;
+    }
+    if (!inner_.poll(ev)) return false;
+    if (pass(ev)) return true;
+  }
+}
+
+bool FrontEnd::pass(InputEvent& ev) {
+  using K = InputEvent::Kind;
+  if (ev.window) {
+    // An event for a window of a game already over is nobody's.
+    FrontWindow* w = front_of(ev.window);
+    if (!w) return false;
+    ev.window = w;
+  }
+  switch (ev.kind) {
+    case K::Key: {
+      if (is_pause_key(ev.key)) {
+        set_paused(!paused_);
+        return false;
+      }
+      const bool on_results = results_up_ && results_ && (!ev.window || ev.window == results_);
+      if (on_results && !paused_) {
+        if (options_.again && (ev.key == kVkEnter || ev.key == kVkSpace || ev.key == kVkPadA)) {
+          again_ = true;
+          ev = {K::Quit, nullptr, 0};
+          return true;
+        }
+        if (ev.key == kVkEscape) {
+          ev = {K::Close, results_, 0};
+          return true;
+        }
+      }
+      return !paused_ && ev.key != kVkPadA;
+    }
+    case K::Activate:
+    case K::Deactivate:
+      if (paused_) {
+        held_.push_back(ev);
+        return false;
+      }
+      return true;
+    case K::Close:
+    case K::Quit:
+      return true;
+  }
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,81 @@
+// What the desktop adds around the game: pause, playing again, the best score
+// and the lines the results screen gains. It sits between the form library and
+// the real back-end, so the forms see exactly the events they always saw and a
+// paused game simply sees no time pass.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/best_score.h"
+#include "platform/backend.h"
+#include "platform/extra_keys.h"
+
+namespace kv {
+
+class FrontWindow;
+
+class FrontEnd : public Backend {
+ public:
+  struct Options {
+    bool autopause = false;  // losing the focus pauses too
+    bool again = true;       // the results screen offers another game
+  };
+  // `pause_sound` holds (true) and releases (false) every sound where it is.
+  FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound = {});
+  ~FrontEnd() override;
+
+  // Tells which windows of the game now starting are the playing field and
+  // the results screen; `points` gives the points once the results come up.
+  // `best` may be null (nothing kept).
+  void begin_game(WindowPort* field, WindowPort* results, std::function<int()> points,
+                  BestScore* best);
+  // True once the player asked for another game on the results screen; the
+  // game's loop has been told to end.
+  bool play_again() const { return again_; }
+  bool paused() const { return paused_; }
+  // The keyboard focus went to another program. The game itself learns of
+  // it only when the focus comes back, as it always did.
+  void focus_left();
+
+  Micros now() override;
+  void wait_until(Micros deadline) override;
+  bool poll(InputEvent& ev) override;
+  std::unique_ptr<WindowPort> create_window(const WindowSpec& desc) override;
+  std::unique_ptr<SoundPort> open_sound(const SoundFile& file, const std::string& name) override {
+    return inner_.open_sound(file, name);
+  }
+  void show_error(const std::string& text) override { inner_.show_error(text); }
+  void show_fatal(const std::string& text) override { inner_.show_fatal(text); }
+  bool painting() const override { return inner_.painting(); }
+
+ private:
+  friend class FrontWindow;
+  void forget(FrontWindow* w);
+  void shown(FrontWindow* w);
+  FrontWindow* front_of(WindowPort* inner) const;
+  void set_paused(bool on);
+  // Takes one event from the back-end; false when the front end kept it.
+  bool pass(InputEvent& ev);
+
+  Backend& inner_;
+  Options options_;
+  std::function<void(bool)> pause_sound_;
+  std::vector<FrontWindow*> windows_;
+  WindowPort* field_ = nullptr;
+  WindowPort* results_ = nullptr;
+  std::function<int()> points_;
+  BestScore* best_ = nullptr;
+  bool results_up_ = false;
+  bool again_ = false;
+  bool paused_ = false;
+  Micros paused_since_ = 0;  // on the back-end's clock
+  Micros lost_ = 0;          // time spent paused, which the game never sees
+  // Focus changes during a pause, handed on when it ends: at the same
+  // instant of the game's time, since none passes while paused.
+  std::deque<InputEvent> held_;
+};
+
+}  // namespace kv

@@ -1,0 +1,86 @@
+#include "app/front_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/front_end.h"
+
+namespace kv {
+
+FrontWindow::FrontWindow(FrontEnd& owner, std::unique_ptr<WindowPort> inner, const WindowSpec& desc)
+    : owner_(owner),
+      inner_(std::move(inner)),
+      width_(desc.client_width),
+      height_(desc.client_height) {}
+
+FrontWindow::~FrontWindow() {
+  owner_.forget(this);
+}
+
+Surface FrontWindow::surface() {
+  // Made on first use, so a window that is never painted costs nothing.
+  if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  return Surface{pixels_.data(), width_, height_, width_};
+}
+
+void FrontWindow::compose(Rect area) {
+  Surface out = inner_->surface();
+  area = area.intersect(out.bounds()).intersect(Rect::of(0, 0, width_, height_));
+  if (area.empty() || out.pixels == nullptr) return;
+  if (!pixels_.empty()) {
+    for (int y = area.top; y < area.bottom; ++y)
+      std::memcpy(out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + area.left,
+                  pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + area.left,
+                  sizeof(std::uint32_t) * static_cast<std::size_t>(area.width()));
+  }
+  Painter p(out, area);
+  for (const CaptionOverlay& n : notes_)
+    if (!n.bounds().intersect(area).empty()) n.paint(p);
+  if (sign_ && !sign_->bounds().intersect(area).empty()) sign_->paint(p);
+}
+
+void FrontWindow::present(std::span<const Rect> rects) {
+  for (const Rect& r : rects) compose(r);
+  inner_->present(rects);
+}
+
+void FrontWindow::refresh(Rect area) {
+  if (area.empty()) return;
+  compose(area);
+  inner_->present(std::span<const Rect>(&area, 1));
+}
+
+void FrontWindow::show() {
+  // The form may have painted its first frame while hidden; the window shows
+  // whatever the real one holds as soon as it is mapped.
+  compose(Rect::of(0, 0, width_, height_));
+  inner_->show();
+  const bool was = shown_;
+  shown_ = true;
+  if (!was) owner_.shown(this);
+}
+
+void FrontWindow::hide() {
+  shown_ = false;
+  inner_->hide();
+}
+
+void FrontWindow::set_sign(std::optional<CaptionOverlay> sign) {
+  Rect area = sign_ ? sign_->bounds() : Rect{};
+  sign_ = std::move(sign);
+  if (sign_) {
+    sign_->centre(width_ / 2, height_ / 2);
+    area = area.unite(sign_->bounds());
+  }
+  if (shown_) refresh(area);
+}
+
+void FrontWindow::set_notes(std::vector<CaptionOverlay> notes) {
+  Rect area;
+  for (const CaptionOverlay& n : notes_) area = area.unite(n.bounds());
+  notes_ = std::move(notes);
+  for (const CaptionOverlay& n : notes_) area = area.unite(n.bounds());
+  if (shown_) refresh(area);
+}
+
+}  // namespace kv

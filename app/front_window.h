@@ -1,0 +1,51 @@
+// A game window as the front end hands it to a form: the form paints into a
+// picture of its own, and each present copies the changed part onto the real
+// window with the front end's captions on top. Taking a caption away shows
+// the form's picture again, which never held it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/caption_overlay.h"
+#include "platform/backend.h"
+
+namespace kv {
+
+class FrontEnd;
+
+class FrontWindow : public WindowPort {
+ public:
+  FrontWindow(FrontEnd& owner, std::unique_ptr<WindowPort> inner, const WindowSpec& desc);
+  ~FrontWindow() override;
+
+  Surface surface() override;
+  void present(std::span<const Rect> rects) override;
+  void show() override;
+  void hide() override;
+
+  WindowPort* inner() const { return inner_.get(); }
+  bool shown() const { return shown_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The pause sign, over the middle of the window, or none.
+  void set_sign(std::optional<CaptionOverlay> sign);
+  // Lasting lines (the best score, the hint on the results screen).
+  void set_notes(std::vector<CaptionOverlay> notes);
+
+ private:
+  void refresh(Rect area);
+  void compose(Rect area);
+
+  FrontEnd& owner_;
+  std::unique_ptr<WindowPort> inner_;
+  int width_, height_;
+  bool shown_ = false;
+  std::vector<std::uint32_t> pixels_;  // the form's own picture
+  std::optional<CaptionOverlay> sign_;
+  std::vector<CaptionOverlay> notes_;
+};
+
+}  // namespace kv

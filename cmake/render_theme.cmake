@@ -1,0 +1,31 @@
+# cmake -DMIDI= -DSOUNDFONT= -DRATE= -DGAIN= -DQUALITY= -DOUT= -P render_theme.cmake
+#
+# Renders a MIDI file with FluidSynth's own program, as the game's synthesizer
+# would play it, and encodes it as Ogg Vorbis. The release tail past the last
+# note is cut where it falls under -70 dB (the rest is dither noise). The
+# stream's serial number is fixed so that the same inputs give the same bytes.
+foreach(var MIDI SOUNDFONT RATE GAIN QUALITY OUT FLUIDSYNTH SOX OGGENC)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "render_theme.cmake: ${var} is not set")
+  endif()
+endforeach()
+get_filename_component(dir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${dir})
+set(raw ${OUT}.render.wav)
+set(cut ${OUT}.cut.wav)
+execute_process(
+  COMMAND ${FLUIDSYNTH} -n -i -q -F ${raw} -r ${RATE} -g ${GAIN} ${SOUNDFONT} ${MIDI}
+  RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${raw})
+  message(FATAL_ERROR "fluidsynth could not render ${MIDI} with ${SOUNDFONT} (status ${rc})")
+endif()
+execute_process(COMMAND ${SOX} ${raw} ${cut} reverse silence 1 0.01 -70d reverse
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sox could not trim ${raw} (status ${rc})")
+endif()
+execute_process(COMMAND ${OGGENC} -Q -q ${QUALITY} --serial 1 -o ${OUT} ${cut} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "oggenc could not encode ${cut} (status ${rc})")
+endif()
+file(REMOVE ${raw} ${cut})

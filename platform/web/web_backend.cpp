@@ -1,0 +1,233 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "platform/web/web_page.h"
+#include "platform/web/web_sound.h"
+#include "platform/web/web_window.h"
+
+namespace kv {
+
+namespace {
+
+// The page's key codes are the desktop's virtual-key codes for every key the
+// desktop passes on.
+int virtual_key(int code) {
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
+  if (code >= 112 && code <= 123) return code;  // F1 to F12
+  switch (code) {
+    case 8:
+    case 9:
+    case 13:
+    case 16:
+    case 17:
+    case 18:
+    case 27:
+    case 45:
+    case 46:
+      return code;
+    default:
+      return code >= 32 && code <= 40 ? code : 0;
+  }
+}
+
+// Keys the page would otherwise act on itself: scrolling, moving the focus.
+bool page_would_use(int code) {
+  return code == 9 || (code >= 32 && code <= 40);
+}
+
+// WASD steer as the arrows do.
+int arrow_for_letter(int vk) {
+  switch (vk) {
+    case 'W':
+      return 38;
+    case 'A':
+      return 37;
+    case 'S':
+      return 40;
+    case 'D':
+      return 39;
+    default:
+      return vk;
+  }
+}
+
+EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void* self) {
+  const int code = static_cast<int>(e->keyCode);
+  // Alt+Enter belongs to the page (fullscreen), as on the desktop to the window manager.
+  if (e->altKey && code == 13) return EM_FALSE;
+  const int vk = virtual_key(code);
+  if (vk) static_cast<WebBackend*>(self)->key(arrow_for_letter(vk));
+  return vk && page_would_use(code) && !e->ctrlKey && !e->metaKey;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+  static_cast<WebBackend*>(self)->set_hidden(e->hidden);
+  return EM_FALSE;
+}
+
+EM_BOOL on_mouse(int, const EmscriptenMouseEvent*, void* self) {
+  static_cast<WebBackend*>(self)->gesture();
+  return EM_FALSE;
+}
+
+EM_BOOL on_touch(int, const EmscriptenTouchEvent*, void* self) {
+  static_cast<WebBackend*>(self)->gesture();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebBackend::WebBackend() : origin_ms_(emscripten_get_now()) {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
+  emscripten_set_mousedown_callback("#screen", this, EM_TRUE, on_mouse);
+  emscripten_set_touchstart_callback("#screen", this, EM_TRUE, on_touch);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, on_visibility);
+}
+
+WebBackend::~WebBackend() {
+  if (timer_) emscripten_clear_timeout(timer_);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchstart_callback("#screen", nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+}
+
+Micros WebBackend::now() {
+  if (scripted_) return logical_;
+  const double real = hidden_since_ms_ >= 0 ? hidden_since_ms_ : emscripten_get_now();
+  return std::llround((real - origin_ms_) * 1000.0);
+}
+
+bool WebBackend::poll(InputEvent& ev) {
+  if (input_.empty()) return false;
+  ev = input_.front();
+  input_.pop_front();
+  return true;
+}
+
+std::unique_ptr<WindowPort> WebBackend::create_window(const WindowSpec& desc) {
+  return std::make_unique<WebWindow>(*this, desc);
+}
+
+std::unique_ptr<SoundPort> WebBackend::open_sound(const SoundFile& file, const std::string& name) {
+  return std::make_unique<WebSound>(file, name);
+}
+
+void WebBackend::show_error(const std::string& text) {
+  page::show_error(text, false);
+}
+
+void WebBackend::show_fatal(const std::string& text) {
+  std::cerr << "korvalen: " << text << std::endl;
+  page::show_error(text, true);
+}
+
+void WebBackend::drive(std::function<void()> instant, std::function<Micros()> next_due) {
+  instant_ = std::move(instant);
+  next_due_ = std::move(next_due);
+  arm();
+}
+
+void WebBackend::preview(WindowPort* window) {
+  current_ = static_cast<WebWindow*>(window);
+  current_->put_all();
+}
+
+void WebBackend::play_script(std::deque<std::pair<Micros, InputEvent>> script) {
+  scripted_ = true;
+  script_ = std::move(script);
+  start_ = nullptr;
+  origin_ms_ = emscripten_get_now();
+}
+
+void WebBackend::key(int virtual_key) {
+  if (scripted_ || hidden_since_ms_ >= 0) return;
+  if (start_) {
+    gesture();
+    return;
+  }
+  input_.push_back({InputEvent::Kind::Key, nullptr, virtual_key});
+  wake();
+}
+
+void WebBackend::gesture() {
+  page::resume_audio();
+  if (!start_) return;
+  auto start = std::move(start_);
+  start_ = nullptr;
+  start();
+}
+
+void WebBackend::shown(WebWindow* w) {
+  std::erase(windows_, w);
+  windows_.push_back(w);
+  current_ = w;
+  w->put_all();
+}
+
+void WebBackend::hidden(WebWindow* w) {
+  forget(w);
+  if (current_) current_->put_all();
+}
+
+void WebBackend::forget(WebWindow* w) {
+  std::erase(windows_, w);
+  if (current_ == w) current_ = windows_.empty() ? nullptr : windows_.back();
+}
+
+void WebBackend::set_hidden(bool hidden) {
+  if (hidden == (hidden_since_ms_ >= 0)) return;
+  if (hidden) {
+    hidden_since_ms_ = emscripten_get_now();
+    page::suspend_audio();
+  } else {
+    origin_ms_ += emscripten_get_now() - hidden_since_ms_;
+    hidden_since_ms_ = -1;
+    if (!start_) page::resume_audio();
+  }
+  arm();
+}
+
+void WebBackend::arm() {
+  if (timer_) emscripten_clear_timeout(timer_);
+  timer_ = 0;
+  if (!next_due_ || hidden_since_ms_ >= 0) return;
+  Micros due = next_due_();
+  if (scripted_ && !script_.empty()) due = std::min(due, script_.front().first);
+  if (due == kNever) return;
+  target_ = due;
+  // Browser timers count whole milliseconds and never fire early.
+  const double late_ms = emscripten_get_now() - origin_ms_ - static_cast<double>(due) / 1000.0;
+  const double ms = std::max(0.0, std::ceil(-late_ms));
+  timer_ = emscripten_set_timeout(on_timer, ms, this);
+}
+
+void WebBackend::on_timer(void* self) {
+  auto* b = static_cast<WebBackend*>(self);
+  b->timer_ = 0;
+  if (b->scripted_) {
+    b->logical_ = std::max(b->logical_, b->target_);
+    while (!b->script_.empty() && b->script_.front().first <= b->logical_) {
+      b->input_.push_back(b->script_.front().second);
+      b->script_.pop_front();
+    }
+  }
+  b->wake();
+}
+
+void WebBackend::wake() {
+  if (!instant_ || in_instant_) return;
+  in_instant_ = true;
+  instant_();
+  in_instant_ = false;
+  arm();
+}
+
+}  // namespace kv

@@ -1,0 +1,136 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// clang-format off
+EM_JS(void, kv_show_window, (int w, int h, const char* caption), {
+  const c = Module.canvas;
+  if (c.width !== w) c.width = w;
+  if (c.height !== h) c.height = h;
+  document.title = UTF8ToString(caption);
+  if (Module.onWindowShown) Module.onWindowShown(w, h);
+});
+
+EM_JS(void, kv_put_pixels, (const void* px, int pitch, int x, int y, int w, int h), {
+  const ctx = Module.canvasContext || (Module.canvasContext = Module.canvas.getContext('2d'));
+  const img = ctx.createImageData(w, h);
+  const d = img.data;
+  const src = HEAPU32;
+  let o = 0;
+  for (let r = 0; r < h; r++) {
+    const i = (px >> 2) + (y + r) * pitch + x;
+    for (let k = 0; k < w; k++, o += 4) {
+      const p = src[i + k];
+      d[o] = (p >> 16) & 255;
+      d[o + 1] = (p >> 8) & 255;
+      d[o + 2] = p & 255;
+      d[o + 3] = 255;
+    }
+  }
+  ctx.putImageData(img, x, y);
+});
+
+EM_JS(void, kv_show_error, (const char* text, int fatal), {
+  const box = document.getElementById('errors');
+  const item = document.createElement('div');
+  item.className = fatal ? 'error fatal' : 'error';
+  item.textContent = UTF8ToString(text);
+  if (!fatal) {
+    const ok = document.createElement('button');
+    ok.textContent = 'Aceptar';
+    ok.onclick = () => item.remove();
+    item.appendChild(ok);
+  }
+  box.appendChild(item);
+});
+
+EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name), {
+  if (!Module.audio) {
+    const audio = { ctx: new AudioContext(), clips: [] };
+    audio.play = id => {
+      const clip = audio.clips[id];
+      // A start asked for before decoding ends plays once it has.
+      clip.pending = !clip.buffer;
+      if (!clip.buffer) return;
+      if (clip.source) clip.source.stop();
+      const s = audio.ctx.createBufferSource();
+      s.buffer = clip.buffer;
+      s.connect(audio.output || audio.ctx.destination);
+      s.start();
+      clip.source = s;
+    };
+    Module.audio = audio;
+  }
+  const audio = Module.audio;
+  const id = audio.clips.length;
+  const clip = { buffer: null, pending: false, source: null };
+  audio.clips.push(clip);
+  const copy = HEAPU8.slice(bytes, bytes + size).buffer;
+  const label = UTF8ToString(name);
+  audio.ctx.decodeAudioData(copy).then(b => {
+    clip.buffer = b;
+    if (clip.pending) audio.play(id);
+  }, e => console.warn(label + ': the browser cannot decode it: ' + e));
+  return id;
+});
+
+EM_JS(void, kv_play_sound, (int id), {
+  Module.audio.play(id);
+});
+
+EM_JS(char*, kv_query, (const char* name), {
+  const v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+  const n = lengthBytesUTF8(v) + 1;
+  const out = _malloc(n);
+  stringToUTF8(v, out, n);
+  return out;
+});
+
+EM_JS(void, kv_resume_audio, (), {
+  if (Module.audio) Module.audio.ctx.resume();
+});
+EM_JS(void, kv_suspend_audio, (), {
+  if (Module.audio) Module.audio.ctx.suspend();
+});
+// clang-format on
+
+namespace kv::page {
+
+void show_window(int width, int height, const std::string& caption) {
+  kv_show_window(width, height, caption.c_str());
+}
+
+void put_pixels(const std::uint32_t* pixels, int pitch, int x, int y, int w, int h) {
+  kv_put_pixels(pixels, pitch, x, y, w, h);
+}
+
+void show_error(const std::string& text, bool fatal) {
+  kv_show_error(text.c_str(), fatal ? 1 : 0);
+}
+
+int load_sound(std::span<const std::uint8_t> bytes, const std::string& name) {
+  return kv_load_sound(bytes.data(), static_cast<int>(bytes.size()), name.c_str());
+}
+
+void play_sound(int id) {
+  kv_play_sound(id);
+}
+
+std::string query(const std::string& name) {
+  char* v = kv_query(name.c_str());
+  std::string out(v);
+  std::free(v);
+  return out;
+}
+
+void resume_audio() {
+  kv_resume_audio();
+}
+
+void suspend_audio() {
+  kv_suspend_audio();
+}
+
+}  // namespace kv::page

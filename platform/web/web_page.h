@@ -1,0 +1,26 @@
+// What the back-end asks of the page: the canvas, the title, the error box and
+// the audio context. Each is a few lines of JavaScript in web_page.cpp.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kv::page {
+
+// Sizes the canvas to a window's client area and makes its caption the title.
+void show_window(int width, int height, const std::string& caption);
+// Copies a rectangle of an 0x00RRGGBB buffer onto the canvas.
+void put_pixels(const std::uint32_t* pixels, int pitch, int x, int y, int w, int h);
+// Adds a message to the error box; the loop goes on.
+void show_error(const std::string& text, bool fatal);
+// Hands a clip's bytes to the audio context to decode; returns its number.
+int load_sound(std::span<const std::uint8_t> bytes, const std::string& name);
+void play_sound(int id);
+// A parameter of the page's address ("" when absent).
+std::string query(const std::string& name);
+// Lets sound out: browsers keep the audio context shut until a gesture.
+void resume_audio();
+void suspend_audio();
+
+}  // namespace kv::page

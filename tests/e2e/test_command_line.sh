@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The command line answers without opening a window, refuses mistakes with
+# the usage and status 2, and without any display the game says so at once.
+source "$(dirname "$0")/lib.sh"
+
+run() {  # run ARGS...: sets OUT, ERR, RC
+  RC=0
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$KORVALEN" "$@" \
+    >"$E2E_TMP/out" 2>"$E2E_TMP/err" || RC=$?
+  OUT=$(cat "$E2E_TMP/out")
+  ERR=$(cat "$E2E_TMP/err")
+}
+
+run --help
+[ "$RC" -eq 0 ] || fail "--help: status $RC"
+for o in --help --version --scale --fullscreen --data-dir --record-demo --play-demo; do
+  grep -q -- "$o" <<<"$OUT" || fail "--help does not list $o"
+done
+[ -z "$ERR" ] || fail "--help wrote to standard error: $ERR"
+
+run --version
+[ "$RC" -eq 0 ] && [ "$OUT" = "korvalen ${KORVALEN_VERSION:-1.0.0}" ] || fail "--version: $RC '$OUT'"
+
+while IFS='|' read -r args named; do
+  # shellcheck disable=SC2086
+  run $args
+  [ "$RC" -eq 2 ] || fail "'$args': status $RC"
+  [ -z "$OUT" ] || fail "'$args' wrote to standard output"
+  grep -qF -- "$named" <<<"$ERR" || fail "'$args' does not name $named: $ERR"
+  grep -q '^usage: korvalen' <<<"$ERR" || fail "'$args' gives no usage: $ERR"
+done <<'CASES'
+--bogus|'--bogus'
+--scale 9|'--scale'
+--scale two|'--scale'
+--scale|needs a value
+--fullscreen=1|'--fullscreen'
+--data-dir /nonexistent/korvalen|/nonexistent/korvalen
+--play-demo /nonexistent/demo.txt|/nonexistent/demo.txt
+extra|'extra'
+CASES
+
+printf '10 up\n5 down\n' >"$E2E_TMP/bad.txt"
+run --play-demo "$E2E_TMP/bad.txt"
+[ "$RC" -eq 2 ] && grep -q "bad.txt: line 2" <<<"$ERR" || fail "a bad demo: status $RC, '$ERR'"
+
+# No display at all: refused at once, whichever driver SDL falls back to.
+for drv in "" offscreen dummy; do
+  t0=$(now_ms)
+  if [ -n "$drv" ]; then run_env=(SDL_VIDEODRIVER=$drv); else run_env=(); fi
+  RC=0
+  (cd "$KORVALEN_ASSETS" && env -u DISPLAY -u WAYLAND_DISPLAY "${run_env[@]}" SDL_AUDIODRIVER=dummy \
+    timeout 10 "$KORVALEN") >"$E2E_TMP/out" 2>"$E2E_TMP/err" || RC=$?
+  took=$(($(now_ms) - t0))
+  [ "$RC" -eq 1 ] || fail "no display (driver '${drv:-default}'): status $RC"
+  grep -qx 'korvalen: no display (set DISPLAY or WAYLAND_DISPLAY)' "$E2E_TMP/err" ||
+    fail "no display (driver '${drv:-default}'): $(cat "$E2E_TMP/err")"
+  ((took < 2000)) || fail "no display: took $took ms to give up"
+done
+note "ok"

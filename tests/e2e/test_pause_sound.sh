@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The sound holds still while the game is paused: recorded through SDL's disk
+# audio driver, the theme stops dead for the pause, nothing plays meanwhile,
+# and the theme goes on afterwards.
+source "$(dirname "$0")/lib.sh"
+
+raw="$E2E_TMP/audio.raw"
+readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
+recorded_at_least() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= $1 * BYTES_PER_SECOND / 10)); }
+
+start_x
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
+await_window 674x488
+pf=$W
+focus "$pf"
+xdotool key p
+sleep 0.3
+paused_at=$(stat -c %s "$raw" 2>/dev/null || echo 0)
+wait_until 20 "2.5 s more of recording" recorded_at_least $((paused_at * 10 / BYTES_PER_SECOND + 25))
+xdotool key p
+wait_until 20 "2 s more of recording" recorded_at_least $((paused_at * 10 / BYTES_PER_SECOND + 45))
+wm_close "$pf"
+rc=$(game_exit_status)
+[ "$rc" -eq 0 ] || fail "the game exited with status $rc"
+grep -q 'playing silently' "$E2E_TMP/game.err" && fail "the game did not use the disk audio device"
+
+rms() {
+  sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 "$@" |
+    awk -v per=$((RATE / 10)) 'NR > 2 { s += $2 * $2; if (++n == per) { printf "%.5f\n", sqrt(s / n); n = 0; s = 0 } }'
+}
+paste <(rms) <(rms highpass 3000) >"$E2E_TMP/rms.txt"
+# In tenths of a second of the recording, which only roughly follows the clock.
+awk '
+  { full[NR - 1] = $1; high[NR - 1] = $2; n = NR }
+  function fail(why) { print "FAIL: " why > "/dev/stderr"; bad = 1; exit 1 }
+  END {
+    if (bad) exit 1
+    for (t0 = 0; t0 < n && full[t0] < 0.005; t0++);
+    if (t0 >= n) fail("no sound at all")
+    for (ts = t0; ts < n && full[ts] >= 0.0005; ts++);
+    if (ts - t0 > 12) fail("the sound went on " (ts - t0) / 10 " s into the pause")
+    for (te = ts; te < n && full[te] < 0.0005; te++);
+    if (te - ts < 18) fail("the pause was silent for only " (te - ts) / 10 " s")
+    if (te >= n) fail("the sound never came back")
+    for (t = te; t < te + 5 && t < n; t++) if (full[t] < 0.003) fail("the theme does not go on after the pause")
+    printf "# theme from %.1f s, silent %.1f s to %.1f s\n", t0 / 10, ts / 10, te / 10
+  }' "$E2E_TMP/rms.txt" || fail "the recording does not sound right (RMS per 0.1 s in rms.txt)"
+note "ok"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# test_theme_route.sh CHANGE: the theme as recorded through SDL's disk audio
+# driver, in a copy of the game's files changed by CHANGE:
+#   stock     the shipped files: the rendering plays
+#   missing   sfx/Tema.ogg removed: the synthesizer plays, and a debug line says why
+#   damaged   one byte of sfx/Tema.ogg changed: likewise
+#   replaced  a player's own sfx/Tema.mid: the synthesizer plays
+# Either way the theme starts at once and at one level.
+source "$(dirname "$0")/lib.sh"
+change=${1:?which change}
+
+assets="$E2E_TMP/assets"
+cp -r "$KORVALEN_ASSETS" "$assets"
+flip() { printf "\\x$(printf %02x $(($(od -An -tu1 -j"$2" -N1 "$1") ^ 1)))" |
+  dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+case $change in
+  stock) ;;
+  missing) rm "$assets/sfx/Tema.ogg" ;;
+  damaged) flip "$assets/sfx/Tema.ogg" 5000 ;;
+  replaced) flip "$assets/sfx/Tema.mid" 29 ;;  # the track's name: still a valid file
+  *) fail "unknown change $change" ;;
+esac
+
+raw="$E2E_TMP/audio.raw"
+readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
+start_x
+start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" KORVALEN_DEBUG=1
+await_window 674x488
+long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 3 * BYTES_PER_SECOND)); }
+wait_until 30 "three seconds of recorded sound" long_enough
+wm_close "$W"
+rc=$(game_exit_status)
+[ "$rc" -eq 0 ] || fail "the game exited with status $rc"
+
+case $change in
+  stock) line='sfx/Tema.mid plays from sfx/Tema.ogg' ;;
+  missing) line='sfx/Tema.ogg is missing; the theme plays through FluidSynth' ;;
+  damaged) line='sfx/Tema.ogg is damaged .*; the theme plays through FluidSynth' ;;
+  replaced) line='sfx/Tema.mid plays through FluidSynth' ;;
+esac
+[ "$(grep -c "^korvalen: debug: .*Tema" "$E2E_TMP/game.err")" -eq 1 ] ||
+  fail "not one debug line about the theme"
+grep -q "^korvalen: debug: $line\$" "$E2E_TMP/game.err" || fail "no debug line: $line"
+
+# The theme's level: the median RMS of the tenths of a second over its first
+# 2.5 s, so that the beep a second in does not count.
+level=$(sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 silence 1 0.005 0.5% trim 0 2.5 |
+  awk -v per=$((RATE / 10)) 'NR > 2 { s += $2 * $2; if (++n == per) { r[k++] = sqrt(s / n); n = 0; s = 0 } }
+    END { for (i = 1; i < k; i++) for (j = i; j > 0 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
+          printf "%.2f\n", k ? 20 * log(r[int(k / 2)]) / log(10) : -99 }')
+note "theme level $level dB"
+# Both routes measured -39.5 dB on the shipped theme (music volume 19, low
+# enough that the explosion stands 10 dB above it).
+awk -v l="$level" 'BEGIN { exit !(l > -41.0 && l < -38.0) }' || fail "the theme plays at $level dB"
+note "ok"

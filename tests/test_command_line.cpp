@@ -1,0 +1,84 @@
+// The command line: what each way of writing an option means, and that every
+// mistake is refused with a message naming the option.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+using A = kv::ParsedCommandLine::Action;
+
+kv::ParsedCommandLine parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "korvalen");
+  return kv::parse_command_line(args);
+}
+
+TEST(CommandLine, AcceptedForms) {
+  struct Case {
+    std::vector<const char*> args;
+    A action;
+    int scale;
+    bool fullscreen;
+    const char* data_dir;
+  };
+  const Case cases[] = {
+      {{}, A::Run, 0, false, nullptr},
+      {{"--scale", "3"}, A::Run, 3, false, nullptr},
+      {{"--scale=8", "--fullscreen"}, A::Run, 8, true, nullptr},
+      {{"-s", "2", "-f"}, A::Run, 2, true, nullptr},
+      {{"-s1"}, A::Run, 1, false, nullptr},
+      {{"--sc", "2", "--full"}, A::Run, 2, true, nullptr},  // unambiguous abbreviations
+      {{"--data-dir", "/usr/share/korvalen"}, A::Run, 0, false, "/usr/share/korvalen"},
+      {{"--data-dir=-odd"}, A::Run, 0, false, "-odd"},
+      {{"--scale", "2", "--"}, A::Run, 2, false, nullptr},
+      {{"--help", "--bogus"}, A::Help, 0, false, nullptr},  // nothing after it is looked at
+      {{"-V"}, A::Version, 0, false, nullptr},
+      {{"--vers"}, A::Version, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const kv::ParsedCommandLine r = parse(c.args);
+    SCOPED_TRACE(r.error);
+    EXPECT_EQ(r.action, c.action);
+    EXPECT_EQ(r.options.scale, c.scale);
+    EXPECT_EQ(r.options.fullscreen, c.fullscreen);
+    EXPECT_EQ(r.options.data_dir.value_or("(none)"), c.data_dir ? c.data_dir : "(none)");
+  }
+}
+
+TEST(CommandLine, MistakesNameTheOption) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "'--bogus'"},
+      {{"-x"}, "'-x'"},
+      {{"--scale", "0"}, "'--scale'"},
+      {{"--scale", "9"}, "'--scale'"},
+      {{"--scale", "2x"}, "'2x'"},
+      {{"--scale=", "2"}, "'--scale'"},
+      {{"--scale"}, "'--scale' needs a value"},
+      {{"--fullscreen=yes"}, "'--fullscreen' takes no value"},
+      {{"-fs"}, "'-f' takes no value"},
+      {{"--data-dir", ""}, "'--data-dir'"},
+      {{"--play-demo", "a", "--record-demo", "b"}, "cannot be used together"},
+      {{"game.txt"}, "'game.txt'"},
+      {{"--", "--scale"}, "'--scale'"},
+      {{"--scale", "2", "--help=1"}, "'--help' takes no value"},
+  };
+  for (const Case& c : cases) {
+    const kv::ParsedCommandLine r = parse(c.args);
+    EXPECT_EQ(r.action, A::Error) << c.named;
+    EXPECT_NE(r.error.find(c.named), std::string::npos) << r.error;
+  }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+  const std::string help = kv::help_text("korvalen");
+  for (const kv::OptionRow& row : kv::option_table())
+    EXPECT_NE(help.find(std::string("--") + row.name), std::string::npos) << row.name;
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The desktop front end over the headless back-end: a paused game sees no time
+// pass and resumes exactly, the forms never see the front end's keys, and the
+// results screen leads to a fresh game or to the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/front_end.h"
+#include "app/front_window.h"
+#include "app/project1.h"
+#include "platform/headless/headless_backend.h"
+#include "playfield/unit1.h"
+#include "results/unit2.h"
+
+namespace {
+
+using kv::InputEvent;
+using kv::Micros;
+using K = InputEvent::Kind;
+
+// One game through the front end; times given to it are the real clock's,
+// in milliseconds.
+struct FrontGame {
+  explicit FrontGame(kv::FrontEnd::Options o = {}, kv::BestScore* best = nullptr)
+      : front(backend, o, [this](bool p) { sound_pauses.push_back(p); }) {
+    start(best);
+  }
+  void start(kv::BestScore* best = nullptr) {
+    project.reset();
+    project = std::make_unique<Project1>(front);
+    project->Create();
+    front.begin_game(
+        project->Form1->Port(), project->Form2->Port(), [this] { return project->unit1.segundos; },
+        best);
+    project->Application.Start();
+  }
+  kv::WindowPort* real(kv::TForm* f) const {
+    return static_cast<kv::FrontWindow*>(f->Port())->inner();
+  }
+  void key(long long ms, int vk, kv::WindowPort* w = nullptr) {
+    backend.inject(ms * 1000, {K::Key, w, vk});
+  }
+  void run_to(long long ms) {
+    kv::TApplication& app = project->Application;
+    for (;;) {
+      if (app.Terminated()) return;
+      const Micros lost = backend.now() - front.now();
+      const Micros due = front.paused() ? kv::kNever : app.NextDue() + lost;
+      if (std::min(due, backend.next_input()) > ms * 1000) return;
+      app.ProcessInstant();
+    }
+  }
+  kv::Surface shown(kv::TForm* f) const { return real(f)->surface(); }
+
+  kv::HeadlessBackend backend{true};
+  std::vector<bool> sound_pauses;
+  kv::FrontEnd front;
+  std::unique_ptr<Project1> project;
+};
+
+bool same_pixels(kv::Surface a, kv::Surface b, kv::Rect r) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (a.at(x, y) != b.at(x, y)) return false;
+  return true;
+}
+
+bool has_pixel(kv::Surface s, kv::Rect r, std::uint32_t px) {
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (s.at(x, y) == px) return true;
+  return false;
+}
+
+const kv::Rect kFieldMiddle = kv::Rect::of(287, 224, 100, 40);
+
+// Three pauses, with arrow keys pressed while paused, against the same game
+// never paused: the game is the same at every instant of its own time, the
+// sign shows only while paused, and the sounds are held and let go each time.
+TEST(FrontEnd, PausedGameResumesExactly) {
+  FrontGame plain, paused;
+  for (FrontGame* g : {&plain, &paused}) g->key(200, 38);  // up, away from the meteor
+  // (real ms, key): pause for 2500, 500 and 2000 ms.
+  const std::vector<std::pair<long long, int>> presses = {
+      {1500, 'P'},          {2000, 37},           {4000, 'P'},
+      {6000, kv::kVkPause}, {6500, kv::kVkPause}, {7000, kv::kVkPadStart},
+      {8000, 40},           {9000, 'P'}};
+  for (auto [ms, vk] : presses) paused.key(ms, vk);
+
+  // The game's own time against the real clock's, pause by pause.
+  const auto real = [](long long t) {
+    return t + (t >= 1500) * 2500 + (t >= 3500) * 500 + (t >= 4000) * 2000;
+  };
+  for (long long t : {1000, 1499, 3000, 3700, 6000, 9000}) {
+    plain.run_to(t);
+    paused.run_to(real(t));
+    SCOPED_TRACE(t);
+    const Unit1 &a = plain.project->unit1, &b = paused.project->unit1;
+    EXPECT_EQ(a.segundos, b.segundos);
+    EXPECT_EQ(a.navex, b.navex);
+    EXPECT_EQ(a.navey, b.navey);
+    EXPECT_EQ(a.direccion, b.direccion) << "a key pressed while paused reached the field";
+    EXPECT_EQ(a.meteorox, b.meteorox);
+    EXPECT_EQ(a.meteoroy, b.meteoroy);
+    EXPECT_EQ(a.numerito, b.numerito);
+    EXPECT_EQ(plain.backend.sounds_started.size(), paused.backend.sounds_started.size());
+    if (plain.project->Form1 && paused.project->Form1) {
+      EXPECT_TRUE(same_pixels(plain.shown(plain.project->Form1),
+                              paused.shown(paused.project->Form1), kv::Rect::of(0, 0, 674, 488)))
+          << "the picture differs from the unpaused game's";
+    }
+    if (t == 1499) {
+      paused.run_to(1800);
+      EXPECT_TRUE(paused.front.paused());
+      EXPECT_TRUE(has_pixel(paused.shown(paused.project->Form1), kFieldMiddle, 0x00FF00))
+          << "no sign over the field while paused";
+    }
+  }
+  EXPECT_EQ(paused.sound_pauses, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_FALSE(paused.front.paused());
+}
+
+TEST(FrontEnd, FocusPausesOnlyWhenAsked) {
+  for (bool autopause : {false, true}) {
+    SCOPED_TRACE(autopause);
+    FrontGame g({autopause});
+    g.run_to(500);
+    g.front.focus_left();
+    EXPECT_EQ(g.front.paused(), autopause);
+    // Coming back: the focus change still means what it always meant, once
+    // the player ends the pause.
+    g.backend.inject(2000'000, {K::Deactivate, nullptr, 0});
+    g.backend.inject(2000'000, {K::Activate, nullptr, 0});
+    g.key(3000, 'P');
+    g.run_to(3000);
+    EXPECT_EQ(g.front.paused(), !autopause) << "the pause key toggles, whatever began the pause";
+    if (autopause) {
+      EXPECT_EQ(g.project->Application.ActiveForm(), g.project->Form1);
+      EXPECT_EQ(g.project->unit1.segundos, 0) << "time passed while the focus was away";
+    }
+  }
+}
+
+struct ResultsCase {
+  const char* name;
+  int vk;
+  bool to_results_window;
+  bool again;
+  bool ends;
+};
+
+TEST(FrontEnd, KeysOnTheResultsScreen) {
+  const ResultsCase cases[] = {
+      {"Enter", 13, true, true, true},           {"Space", 32, true, true, true},
+      {"pad A", kv::kVkPadA, false, true, true}, {"Escape", 27, true, false, true},
+      {"a letter", 'X', true, false, false},
+  };
+  for (const ResultsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrontGame g;
+    g.run_to(6000);  // no steering: the meteor wrecks the ship, results at ~4.6 s
+    ASSERT_EQ(g.project->Form1, nullptr);
+    g.key(7000, c.vk, c.to_results_window ? g.real(g.project->Form2) : nullptr);
+    g.run_to(7000);
+    EXPECT_EQ(g.project->Application.Terminated(), c.ends);
+    EXPECT_EQ(g.front.play_again(), c.again);
+  }
+}
+
+TEST(FrontEnd, PlayingKeysOnTheFieldDoNotEndTheGame) {
+  FrontGame g;
+  for (int vk : {13, 32, 27, kv::kVkPadA}) g.key(500, vk, g.real(g.project->Form1));
+  g.run_to(1000);
+  EXPECT_FALSE(g.project->Application.Terminated());
+  EXPECT_FALSE(g.front.play_again());
+}
+
+TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {
+  const auto dir = std::filesystem::temp_directory_path() / "korvalen-front-end-best";
+  std::filesystem::remove_all(dir);
+  std::ostringstream err;
+  kv::BestScore best((dir / "best").string(), err);
+  FrontGame g({}, &best);
+  g.run_to(6000);
+  const int first = g.project->unit1.segundos;
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(best.best(), first);
+  // The results screen shows its lines over the form's own picture only.
+  const kv::Rect hint = kv::Rect::of(150, 430, 380, 20), record = kv::Rect::of(120, 48, 80, 30);
+  for (kv::Rect r : {hint, record}) {
+    EXPECT_TRUE(has_pixel(g.shown(g.project->Form2), r, 0x00FF00));
+    EXPECT_FALSE(has_pixel(g.project->Form2->GetSurface(), r, 0x00FF00));
+  }
+  g.key(7000, 13, g.real(g.project->Form2));
+  g.run_to(7000);
+  ASSERT_TRUE(g.front.play_again());
+
+  g.start(&best);
+  EXPECT_FALSE(g.front.play_again());
+  const Unit1 fresh;
+  EXPECT_EQ(g.project->unit1.segundos, 0);
+  EXPECT_EQ(g.project->unit1.navex, fresh.navex);
+  EXPECT_EQ(g.project->unit1.navey, fresh.navey);
+  EXPECT_TRUE(g.project->Form1->Visible());
+  EXPECT_FALSE(g.project->Form2->Visible());
+  g.run_to(7000 + 6000);
+  EXPECT_EQ(g.project->Form1, nullptr) << "the second game did not end like the first";
+  EXPECT_EQ(g.project->unit1.segundos, first);
+  EXPECT_EQ(err.str(), "");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

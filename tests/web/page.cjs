@@ -1,0 +1,231 @@
+// The page in a real browser: it loads cleanly, the canvas shows what the
+// headless back-end paints, the arrows steer the ship, and the results
+// screen takes the canvas over at its own size.
+// A demo prints, line for line and instant for instant, what korvalen-sim
+// printed for the same script.
+// usage: node page.cjs URL CHROMIUM TMPDIR REPLAYS (TMPDIR holds start.png)
+const fs = require('fs');
+const { chromium } = require('playwright-core');
+
+const [url, executablePath, tmp, replays] = process.argv.slice(2);
+let failed = false;
+function check(what, ok, detail) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what + (ok || detail === undefined ? '' : ': ' + detail));
+  if (!ok) failed = true;
+}
+
+// Pixels of the canvas, and of a PNG drawn the same size, as RGBA arrays.
+const canvasPixels = page => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+});
+const pngPixels = (page, file) => page.evaluate(async src => {
+  const img = new Image();
+  img.src = src;
+  await img.decode();
+  const c = document.createElement('canvas');
+  c.width = img.width;
+  c.height = img.height;
+  const ctx = c.getContext('2d');
+  ctx.drawImage(img, 0, 0);
+  return Array.from(ctx.getImageData(0, 0, c.width, c.height).data);
+}, 'data:image/png;base64,' + fs.readFileSync(file).toString('base64'));
+
+// The ship's middle column: in its rows near the bottom of the field, the
+// widest run of columns with many lit pixels (a star lights one, the meteor
+// is narrower).
+const shipX = page => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 400, c.width, 68).data;
+  let best = { from: 0, width: 0 }, from = -1;
+  for (let x = 90; x <= c.width; x++) {
+    let lit = 0;
+    for (let y = 0; x < c.width && y < 68; y++) {
+      const i = (y * c.width + x) * 4;
+      if (d[i] + d[i + 1] + d[i + 2] > 300) lit++;
+    }
+    if (lit >= 6 && from < 0) from = x;
+    if (lit < 6 && from >= 0) {
+      if (x - from > best.width) best = { from, width: x - from };
+      from = -1;
+    }
+  }
+  return best.width ? best.from + best.width / 2 : -1;
+});
+
+async function fresh(browser, errors) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', e => errors.push(String(e)));
+  const t0 = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('screen').width > 1);
+  console.log(`     first frame after ${Date.now() - t0} ms`);
+  return page;
+}
+
+// What the browser tells a page when its tab goes to the background and back.
+const setVisibility = (page, hidden) => page.evaluate(h => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible',
+                                                      configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+// Plays a replay's script as a demo; resolves to the lines printed up to its end.
+// With `hide`, the tab is hidden from the first line on for that many ms, and
+// the lines printed meanwhile are counted in `lines.whileHidden`.
+async function demoLines(browser, name, errors, hide) {
+  const page = await browser.newPage();
+  const lines = [];
+  let ended;
+  const end = new Promise(resolve => { ended = resolve; });
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() !== 'log') return;
+    lines.push(m.text());
+    if (hidden) lines.whileHidden++;
+    if (m.text().includes('"end":')) ended();
+    if (hide && lines.length === 1) {
+      hidden = true;
+      setVisibility(page, true)
+        .then(() => new Promise(r => setTimeout(r, hide)))
+        .then(() => { hidden = false; return setVisibility(page, false); });
+    }
+  });
+  let hidden = false;
+  lines.whileHidden = 0;
+  await page.goto(url + '?demo=' + name + '.script');
+  await Promise.race([end, new Promise(r => setTimeout(r, 60000))]);
+  await page.close();
+  return lines;
+}
+
+// Plays the quiet demo with the page's sound routed through an analyser;
+// resolves to the loudest sample in the 400 ms after the explosion starts and
+// in the second before it.
+async function explosionPeaks(executablePath) {
+  // Demos start without a gesture, so sound must be allowed without one.
+  const browser = await chromium.launch({
+    executablePath, args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+  try {
+    const page = await browser.newPage();
+    // The page's own clock at the explosion's line, before any round trip.
+    await page.addInitScript(() => {
+      const log = console.log.bind(console);
+      console.log = (...args) => {
+        if (!window.boomAt && String(args[0]).includes('"play":"MediaPlayerex"'))
+          window.boomAt = performance.now();
+        log(...args);
+      };
+    });
+    await page.goto(url + '?demo=idle.script');
+    await page.waitForFunction(() => window.Module && Module.audio);
+    await page.evaluate(() => {
+      const a = Module.audio;
+      const analyser = a.ctx.createAnalyser();
+      analyser.connect(a.ctx.destination);
+      a.output = analyser;
+      a.ctx.resume();
+      const buf = new Float32Array(analyser.fftSize);
+      window.peaks = [];
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(buf);
+        window.peaks.push([performance.now(), buf.reduce((p, v) => Math.max(p, Math.abs(v)), 0)]);
+      }, 20);
+    });
+    await page.waitForFunction(() => window.boomAt && performance.now() > boomAt + 400, null,
+                               { timeout: 30000 });
+    return await page.evaluate(() => {
+      const max = (from, to) =>
+        Math.max(0, ...peaks.filter(([t]) => t >= from && t < to).map(p => p[1]));
+      return { after: max(boomAt, boomAt + 400), before: max(boomAt - 1000, boomAt) };
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const peaks = await explosionPeaks(executablePath);
+  check('the explosion reaches the audio output', peaks.after > 0.05 && peaks.after > 4 * peaks.before,
+        JSON.stringify(peaks));
+  const browser = await chromium.launch({ executablePath, args: ['--no-sandbox'] });
+  const errors = [];
+  try {
+    let page = await fresh(browser, errors);
+    const size = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height].join('x'));
+    check('before the start the canvas is the field, 674x488', size === '674x488', size);
+    check('the caption is the title', (await page.title()) === 'KORVALEN BY MIRTOSKA SOFTWARE',
+          await page.title());
+    const want = await pngPixels(page, tmp + '/start.png');
+    const got = await canvasPixels(page);
+    let diff = 0;
+    for (let i = 0; i < want.length; i++) if (want[i] !== got[i]) diff++;
+    check('the canvas is the headless frame, pixel for pixel', want.length === got.length && diff === 0,
+          `${diff} of ${want.length} bytes differ`);
+
+    await page.close();
+
+    // Each pair of keys on a fresh game: left, then right.
+    for (const [left, right] of [['ArrowLeft', 'ArrowRight'], ['KeyA', 'KeyD']]) {
+      page = await fresh(browser, errors);
+      await page.click('#screen');
+      await page.waitForTimeout(200);
+      const x0 = await shipX(page);
+      await page.keyboard.press(left);
+      await page.waitForTimeout(800);
+      const x1 = await shipX(page);
+      await page.keyboard.press(right);
+      await page.waitForTimeout(1200);
+      const x2 = await shipX(page);
+      check(`${left} steers the ship left`, x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
+      check(`${right} steers it right`, x2 > x1 + 5, `${x1} -> ${x2}`);
+      check('the keys do not scroll the page', (await page.evaluate(() => scrollY)) === 0);
+      await page.close();
+    }
+
+    // Left alone, the meteor ends the game within seconds.
+    page = await fresh(browser, errors);
+    await page.keyboard.press('Space');
+    const results = await page.waitForFunction(() => {
+      const c = document.getElementById('screen');
+      return c.width === 677 && c.height === 453;
+    }, null, { timeout: 20000 }).then(() => true, () => false);
+    check('the results screen makes the canvas 677x453', results);
+    await page.close();
+    // In real time, side by side: a quiet game, a meteor hit, one steered by keys.
+    // The first is hidden for 2.5 s after its first line: the game stands still
+    // meanwhile and then goes on as if never hidden.
+    const demos = ['idle', 'ends_on_Timermeteoro', 'ends_on_Timerenemigop'];
+    const played = await Promise.all(demos.map((d, i) => demoLines(browser, d, errors,
+                                                                   i === 0 ? 2500 : 0)));
+    check('nothing happens while the tab is hidden', played[0].whileHidden === 0,
+          `${played[0].whileHidden} lines`);
+    demos.forEach((d, i) => {
+      const want = fs.readFileSync(`${replays}/${d}.expected`, 'utf8').trimEnd().split('\n');
+      const got = played[i];
+      const first = want.findIndex((l, k) => l !== got[k]);
+      check(`demo ${d}: the simulator's lines`, first < 0 && got.length === want.length,
+            `line ${first + 1}: ${got[first]}`);
+    });
+    // A demo that cannot be played is named, with the reason, and nothing runs.
+    for (const [file, reason] of [['missing.script', '404'], ['bad.script', 'line 2']]) {
+      const page = await browser.newPage();
+      const said = [];
+      page.on('console', m => said.push(m.text()));
+      await page.goto(url + '?demo=' + file);
+      await page.waitForTimeout(1500);
+      const box = await page.evaluate(() => document.getElementById('errors').textContent);
+      const told = said.concat(box).join(' | ');
+      check(`demo ${file}: the page names it and says why`,
+            told.includes(file) && told.includes(reason), told);
+      check(`demo ${file}: no game is played`, !said.some(l => l.startsWith('{')), told);
+      await page.close();
+    }
+    check('no console error', errors.length === 0, errors.join(' | '));
+  } finally {
+    await browser.close();
+  }
+  process.exit(failed ? 1 : 0);
+})().catch(e => { console.error(e); process.exit(1); });

@@ -1,0 +1,83 @@
+// What korvalen-sim tells of a game, one JSON object a line on standard
+// output: the sounds started, the hits, the state each second, the end. The
+// browser page's demos print the same lines.
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/project1.h"
+#include "platform/components.h"
+#include "platform/text.h"
+#include "playfield/unit1.h"
+#include "results/unit2.h"
+
+namespace sim {
+
+// A JSON string literal of UTF-8 text.
+std::string json_string(const std::string& utf8);
+
+// Writes one JSON object a line as the game runs.
+class Tracer : public kv::AppObserver {
+ public:
+  Tracer(Project1& p, bool trace) : p_(p), trace_(trace) {}
+
+  void OnPlay(const kv::TMediaPlayer& player) override {
+    if (ended) return;
+    // Every crash sequence opens with the explosion.
+    if (player.Name() == "MediaPlayerex") {
+      const kv::TTimer* t = p_.Application.CurrentTimer();
+      line("\"hit\":" + json_string(t ? t->Name() : ""));
+    }
+    line("\"play\":" + json_string(player.Name()));
+  }
+  void OnError(const std::string& text) override {
+    if (!ended) line("\"error\":" + json_string(text));
+  }
+  void AfterTick(const kv::TTimer& timer) override {
+    if (!trace_ || ended || !p_.Form1 || &timer != p_.Form1->Timer1) return;
+    const Unit1& u = p_.unit1;
+    std::ostringstream s;
+    s << "\"segundos\":" << u.segundos << ",\"navex\":" << u.navex << ",\"navey\":" << u.navey
+      << ",\"direccion\":" << u.direccion << ",\"velocidad\":" << u.velocidad
+      << ",\"numerito\":" << u.numerito << ",\"destruida\":" << (u.destruida ? "true" : "false")
+      << ",\"meteorox\":" << u.meteorox << ",\"meteoroy\":" << u.meteoroy
+      << ",\"enemigox\":" << u.enemigox << ",\"enemigoy\":" << u.enemigoy
+      << ",\"enemigo2x\":" << u.enemigo2x << ",\"enemigo2y\":" << u.enemigo2y
+      << ",\"enemigo3x\":" << u.enemigo3x << ",\"enemigo3y\":" << u.enemigo3y
+      << ",\"enemigo4x\":" << u.enemigo4x << ",\"enemigo4y\":" << u.enemigo4y
+      << ",\"enemigo5x\":" << u.enemigo5x << ",\"enemigo5y\":" << u.enemigo5y
+      << ",\"enemigo6x\":" << u.enemigo6x << ",\"enemigo6y\":" << u.enemigo6y
+      << ",\"enemigopx\":" << u.enemigopx << ",\"enemigopy\":" << u.enemigopy
+      << ",\"enemigop2x\":" << u.enemigop2x << ",\"enemigop2y\":" << u.enemigop2y
+      << ",\"enemigojefex\":" << u.enemigojefex << ",\"enemigojefey\":" << u.enemigojefey;
+    line(s.str());
+  }
+  void OnFormFreed(const kv::TForm& form) override {
+    if (&form == static_cast<const kv::TForm*>(p_.Form1) || !p_.Form1) handed_over = true;
+  }
+
+  void end(std::int64_t ms, const char* how) {
+    const std::string puntos = p_.Form2->Label3->Caption();
+    const std::string nivel =
+        handed_over || !p_.Form1 ? p_.Form2->Label8->Caption() : p_.Form1->Labelnivel->Caption();
+    std::cout << "{\"t\":" << ms << ",\"end\":\"" << how
+              << "\",\"puntos\":" << json_string(kv::cp1252_to_utf8(puntos))
+              << ",\"nivel\":" << json_string(kv::cp1252_to_utf8(nivel)) << "}\n";
+    ended = true;
+  }
+
+  bool handed_over = false;
+  bool ended = false;
+
+ private:
+  void line(const std::string& body) {
+    std::cout << "{\"t\":" << p_.Application.Now() / 1000 << ',' << body << "}\n";
+  }
+  Project1& p_;
+  bool trace_;
+};
+
+}  // namespace sim
