@@ -1,8 +1,13 @@
 #include "app/best_score.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <shlobj.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <charconv>
@@ -12,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/open_flags.h"
+
 namespace kv {
 
 namespace {
@@ -19,9 +26,11 @@ namespace {
 constexpr int kMaxPoints = 999'999'999;
 constexpr std::size_t kMaxFile = 64;  // a number and a newline; more is not ours
 
+#ifndef _WIN32
 std::string folder_of(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
+#endif
 
 std::string errno_text(int e) {
   return std::strerror(e);
@@ -40,8 +49,44 @@ bool write_all(int fd, std::string_view s) {
   return true;
 }
 
+#ifdef _WIN32
+// The game's paths are UTF-8, as SDL gives them; Windows takes them wide.
+std::filesystem::path native_path(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string windows_error_text(DWORD code) {
+  char buf[256] = {};
+  const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, code, 0, buf, sizeof buf, nullptr);
+  std::string text(buf, n);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+    text.pop_back();
+  return text.empty() ? "error " + std::to_string(code) : text;
+}
+#endif
+
+int open_for_reading(const std::string& path) {
+#ifdef _WIN32
+  return ::_wopen(native_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+#else
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+#endif
+}
+
 }  // namespace
 
+#ifdef _WIN32
+// The folder SDL_GetPrefPath gives the game (%APPDATA%\korvalen\), asked of
+// Windows itself, since SDL belongs to the back-end alone.
+std::string default_best_score_path() {
+  wchar_t appdata[MAX_PATH];
+  if (SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, appdata) != S_OK)
+    return {};
+  const std::u8string folder = std::filesystem::path(appdata).u8string();
+  return std::string(folder.begin(), folder.end()) + "\\korvalen\\best";
+}
+#else
 std::string default_best_score_path() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && state[0] == '/') return std::string(state) + "/korvalen/best";
@@ -49,6 +94,7 @@ std::string default_best_score_path() {
   if (home && home[0] == '/') return std::string(home) + "/.local/state/korvalen/best";
   return {};
 }
+#endif
 
 BestScore::BestScore(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {
   if (path_.empty()) return;
@@ -63,7 +109,7 @@ void BestScore::tell_once(bool& told, const std::string& text) {
 }
 
 BestScore::Read BestScore::read(int& value) {
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = open_for_reading(path_);
   if (fd < 0) {
     // No file, or no folder for one: nothing kept yet.
     if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
@@ -108,6 +154,46 @@ BestScore::Read BestScore::read(int& value) {
   return Read::Bad;
 }
 
+#ifdef _WIN32
+bool BestScore::write(int value) {
+  namespace fs = std::filesystem;
+  const fs::path target = native_path(path_);
+  std::error_code ec;
+  const std::u8string dir8 = target.parent_path().u8string();
+  const std::string dir(dir8.begin(), dir8.end());
+  fs::create_directories(target.parent_path(), ec);
+  // A name of its own beside the file; the process id keeps two games apart.
+  const fs::path tmp = native_path(path_ + "." + std::to_string(GetCurrentProcessId()) + ".new");
+  const int fd =
+      ::_wopen(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, _S_IREAD | _S_IWRITE);
+  if (fd < 0) {
+    tell_once(told_unwritable_, "cannot keep the best score in " + dir + " (" + errno_text(errno) +
+                                    "); playing on without it");
+    return false;
+  }
+  // The new best reaches the disk under a name of its own before it takes the
+  // place of the old one in a single move that returns once it is on disk.
+  const std::string line = std::to_string(value) + '\n';
+  bool ok = write_all(fd, line) && ::_commit(fd) == 0;
+  std::string why = ok ? std::string() : errno_text(errno);
+  if (::_close(fd) != 0 && ok) {
+    ok = false;
+    why = errno_text(errno);
+  }
+  if (ok && !MoveFileExW(tmp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    why = windows_error_text(GetLastError());
+  }
+  if (!ok) {
+    fs::remove(tmp, ec);
+    tell_once(told_unwritable_,
+              "cannot keep the best score in " + path_ + " (" + why + "); playing on without it");
+    return false;
+  }
+  return true;
+}
+#else
 bool BestScore::write(int value) {
   const std::string dir = folder_of(path_);
   std::error_code ec;
@@ -146,6 +232,7 @@ bool BestScore::write(int value) {
   }
   return true;
 }
+#endif
 
 bool BestScore::offer(int points) {
   if (path_.empty() || bad_ || points <= 0) return false;

@@ -10,7 +10,8 @@
 namespace kv {
 
 // $XDG_STATE_HOME/korvalen/best, else ~/.local/state/korvalen/best; empty when
-// neither variable gives an absolute folder.
+// neither variable gives an absolute folder. On Windows, best in the game's
+// folder under %APPDATA% (SDL's preference path).
 std::string default_best_score_path();
 
 class BestScore {

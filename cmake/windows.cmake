@@ -30,9 +30,10 @@ add_dependencies(korvalen korvalen_icon)
 add_dependencies(korvalen-sim korvalen_icon)
 
 # What the game opens at run time, relative to its folder; the form pictures
-# are built into it.
+# are built into it. Tema.ogg is the stock theme rendered beforehand, played
+# while Tema.mid is the file it came from.
 set(KORVALEN_RUNTIME_FILES nave.gif navea.gif naved.gif navei.gif navedestruida.gif
-    sfx/Tema.mid sfx/ex.wav sfx/ufo.wav sfx/spacebeep.wav)
+    sfx/Tema.mid sfx/Tema.ogg sfx/ex.wav sfx/ufo.wav sfx/spacebeep.wav)
 
 find_program(KORVALEN_MAKENSIS makensis)
 find_program(KORVALEN_STRIP ${KORVALEN_MINGW_TRIPLE}-strip)

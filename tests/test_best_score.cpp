@@ -1,9 +1,11 @@
 // The best score between runs: what each kind of file on disk gives, what is
 // written back, and that no instant of a kill leaves a broken file.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -155,6 +157,13 @@ TEST_F(BestScoreTest, AnotherRunsHigherBestIsKept) {
   EXPECT_EQ(best.best(), 60);
 }
 
+#ifdef _WIN32
+TEST(BestScorePath, InTheGamesAppDataFolder) {
+  const char* appdata = std::getenv("APPDATA");
+  ASSERT_NE(appdata, nullptr);
+  EXPECT_EQ(kv::default_best_score_path(), std::string(appdata) + "\\korvalen\\best");
+}
+#else
 TEST(BestScorePath, FollowsTheStateFolder) {
   const char* home = std::getenv("HOME");
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -202,5 +211,6 @@ TEST_F(BestScoreTest, KillAtAnyInstantLeavesOldOrNewBest) {
   }
   EXPECT_GT(last, 1) << "no write ever finished: the kills came too early";
 }
+#endif
 
 }  // namespace

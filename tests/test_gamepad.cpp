@@ -19,7 +19,7 @@ using kv::InputEvent;
 class Gamepad : public ::testing::Test {
  public:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     backend = std::make_unique<kv::SdlBackend>();
     plug();
   }

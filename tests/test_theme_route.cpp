@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,9 +60,7 @@ TEST(RenderedPath, SitsBesideTheMidiFile) {
 class SfxCopy {
  public:
   SfxCopy() {
-    std::string pattern = (fs::temp_directory_path() / "korvalen-theme-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    dir_ = fresh_folder();
     fs::copy(fs::path(KV_SOURCE_DIR) / "assets" / "sfx", dir_ / "sfx");
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
@@ -73,6 +71,18 @@ class SfxCopy {
     fs::remove_all(dir_, ec);
   }
   SfxCopy(const SfxCopy&) = delete;
+
+  // A new, empty folder of our own under the temporary folder; made by hand
+  // since mkdtemp is not on every system.
+  static fs::path fresh_folder() {
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path dir = fs::temp_directory_path() / ("korvalen-theme-" + std::to_string(pick()));
+      if (fs::create_directory(dir)) return dir;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+  }
   SfxCopy& operator=(const SfxCopy&) = delete;
 
  private:

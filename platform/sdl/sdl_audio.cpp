@@ -165,6 +165,12 @@ SDL_AudioDeviceID mixer_device() {
   return 0;
 }
 
+#ifdef _WIN32
+constexpr bool kNativeMidi = true;
+#else
+constexpr bool kNativeMidi = false;
+#endif
+
 // The soundfont is looked for only when a theme needs the synthesizer (a
 // player's own Tema.mid, or a missing rendering), and only once. Without a
 // usable one SDL_mixer would fall back to Timidity and fail on its
@@ -308,8 +314,9 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
                      clip->music != nullptr ? ("from " + rendered_path_for(name)).c_str()
                                             : "through FluidSynth");
     }
-    // Without a soundfont the port starts nothing: the game goes on without its theme.
-    const bool synthesize = clip->music == nullptr && !theme_soundfont().empty();
+    // Without a soundfont the port starts nothing: the game goes on without its
+    // theme. Windows plays MIDI through its own synthesizer and needs none.
+    const bool synthesize = clip->music == nullptr && (kNativeMidi || !theme_soundfont().empty());
 #if KORVALEN_SYNTH_MUSIC
     if (synthesize && impl_->stereo16)
       clip->synth = std::make_unique<SynthMusic>(file.bytes, theme_soundfont(),

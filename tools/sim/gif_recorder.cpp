@@ -3,7 +3,6 @@
 // exactly: a frame stores only the pixels that changed (the rest see-through),
 // and a frame whose changes need more than one colour table is stored as a
 // few images, each with a table of its own.
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/open_flags.h"
 #include "tools/sim/picture_writers.h"
 
 namespace sim {
@@ -24,6 +24,16 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
   bool empty() const { return width <= 0 || height <= 0; }
 };
+
+// Writes `n` bytes at `offset` of the file.
+bool write_at(int fd, const void* data, unsigned n, off_t offset) {
+#ifdef _WIN32
+  // No pwrite in Windows' runtime; the file is ours alone here.
+  return ::lseek(fd, offset, SEEK_SET) == offset && ::write(fd, data, n) == static_cast<int>(n);
+#else
+  return ::pwrite(fd, data, n, offset) == static_cast<ssize_t>(n);
+#endif
+}
 
 // Pixels are 24-bit colours; these two values are neither.
 constexpr std::uint32_t kUncovered = 0x01000000u;  // outside every window so far
@@ -337,7 +347,7 @@ struct GifRecorder::Impl {
         static_cast<GifByteType>(used_width & 0xFF), static_cast<GifByteType>(used_width >> 8),
         static_cast<GifByteType>(used_height & 0xFF), static_cast<GifByteType>(used_height >> 8)};
     constexpr off_t kScreenSize = 6;  // after "GIF89a"
-    if (fd < 0 || ::pwrite(fd, size, sizeof size, kScreenSize) != sizeof size)
+    if (fd < 0 || !write_at(fd, size, sizeof size, kScreenSize))
       error = path + ": cannot write GIF (" + std::strerror(errno) + ")";
     if (fd >= 0) ::close(fd);
   }

@@ -1,6 +1,5 @@
 #include "tools/sim/options.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/open_flags.h"
 #include "tools/sim/script.h"
 
 namespace sim {
@@ -34,6 +34,25 @@ bool has_extension(const std::string& path, const char* ext) {
   return e == ext;
 }
 
+bool can_write_in(const std::string& folder) {
+#ifdef _WIN32
+  // Windows' runtime knows no search permission on folders.
+  return ::access(folder.c_str(), W_OK) == 0;
+#else
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+#endif
+}
+
+bool is_sock(mode_t mode) {
+#ifdef S_ISSOCK
+  return S_ISSOCK(mode);
+#else
+  // Windows has no sockets in its file system.
+  (void)mode;
+  return false;
+#endif
+}
+
 void check_output(const std::string& option, const std::string& path, const char* ext) {
   const std::string named = option + " " + printable(path) + ": ";
   if (!has_extension(path, ext))
@@ -45,7 +64,7 @@ void check_output(const std::string& option, const std::string& path, const char
   const fs::path folder = parent.empty() ? fs::path(".") : parent;
   if (!fs::is_directory(folder, ec))
     throw UsageError(named + "the folder " + printable(folder.string()) + " does not exist");
-  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+  if (!can_write_in(folder.string()))
     throw UsageError(named + "the folder " + printable(folder.string()) + " cannot be written");
 }
 
@@ -103,7 +122,7 @@ void check_script_source(const std::optional<std::string>& path) {
   const std::string name = path ? printable(*path) : "standard input";
   if (path ? ::stat(path->c_str(), &st) != 0 : ::fstat(STDIN_FILENO, &st) != 0) return;
   const bool terminal = !path && ::isatty(STDIN_FILENO);
-  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || terminal ||
+  if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || is_sock(st.st_mode) || terminal ||
       is_dev_null(st))
     return;
   if (path && S_ISCHR(st.st_mode)) {
