@@ -370,6 +370,9 @@ const WaveRow kWaves[] = {
 class ValidWave : public ::testing::TestWithParam<WaveRow> {};
 
 TEST_P(ValidWave, StartsTheGameWithTheLengthTheMixerPlays) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the encodings are made by sox, a tool of the build machine";
+#endif
   const WaveRow& row = GetParam();
   AssetCopy assets;
   const std::string cmd =
