@@ -3,6 +3,7 @@
 # a machine that has them all is left alone.
 #   tools/install-deps.sh play   building and running the game
 #   tools/install-deps.sh test   that, plus the tests, benchmarks, fuzzers and package checks
+#   tools/install-deps.sh web    the browser build and its tests, on top of the desktop ones
 # With no set named, installs everything (the same as "test").
 set -euo pipefail
 
@@ -22,6 +23,11 @@ test=(
   xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston
   appstream desktop-file-utils lintian
 )
+# The browser build: Emscripten, apt-get source (dpkg-dev), Chromium for the
+# page's tests, npm for their driver. A Node.js from elsewhere may bring its
+# own npm, which Debian's would conflict with.
+web=(emscripten dpkg-dev chromium python3)
+command -v npm >/dev/null || web+=(npm)
 
 sets=("$@")
 [ ${#sets[@]} -eq 0 ] && sets=(test)
@@ -30,8 +36,9 @@ for set in "${sets[@]}"; do
   case "$set" in
   play) packages+=("${play[@]}") ;;
   test) packages+=("${play[@]}" "${test[@]}") ;;
+  web) packages+=("${web[@]}") ;;
   *)
-    echo "install-deps.sh: unknown set '$set' (known: play, test)" >&2
+    echo "install-deps.sh: unknown set '$set' (known: play, test, web)" >&2
     exit 2
     ;;
   esac
