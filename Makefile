@@ -52,7 +52,7 @@ WEB_PORT ?= 8000
 export NODE_PATH ?= /usr/share/nodejs
 
 web-deps:
-	@./tools/web/install-deps.sh
+	@bash tools/install-deps.sh web
 
 web: web-deps
 	@prefix=$$(./tools/web/build-libs.sh) && \

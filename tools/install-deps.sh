@@ -3,7 +3,8 @@
 # a machine that has them all is left alone.
 #   tools/install-deps.sh play   building and running the game
 #   tools/install-deps.sh test   that, plus the tests, benchmarks, fuzzers and package checks
-#   tools/install-deps.sh windows  that, plus the cross compiler, Wine and NSIS
+#   tools/install-deps.sh web    the browser build and its tests, on top of the desktop ones
+#   tools/install-deps.sh windows  the desktop set, plus the cross compiler, Wine and NSIS
 # With no set named, installs everything (the same as "test").
 set -euo pipefail
 
@@ -23,6 +24,11 @@ test=(
   xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston
   appstream desktop-file-utils lintian
 )
+# The browser build: Emscripten, apt-get source (dpkg-dev), Chromium for the
+# page's tests, npm for their driver. A Node.js from elsewhere may bring its
+# own npm, which Debian's would conflict with.
+web=(emscripten dpkg-dev chromium python3)
+command -v npm >/dev/null || web+=(npm)
 # The Windows build: the cross compiler, Wine and NSIS, and what fetching and
 # unpacking Debian's library sources needs.
 windows=(
@@ -37,9 +43,10 @@ for set in "${sets[@]}"; do
   case "$set" in
   play) packages+=("${play[@]}") ;;
   test) packages+=("${play[@]}" "${test[@]}") ;;
+  web) packages+=("${web[@]}") ;;
   windows) packages+=("${play[@]}" "${test[@]}" "${windows[@]}") ;;
   *)
-    echo "install-deps.sh: unknown set '$set' (known: play, test, windows)" >&2
+    echo "install-deps.sh: unknown set '$set' (known: play, test, web, windows)" >&2
     exit 2
     ;;
   esac

@@ -15,10 +15,7 @@ bool ours(const SDL_Surface* s) {
 
 }  // namespace
 
-SdlPresenter::~SdlPresenter() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-}
+SdlPresenter::~SdlPresenter() = default;
 
 void SdlPresenter::start() {
   if (mode_ != Mode::Unset) return;
@@ -40,13 +37,13 @@ void SdlPresenter::start() {
 void SdlPresenter::start_renderer() {
   // Nearest-neighbour: every picture pixel stays a sharp square.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  renderer_ = SDL_CreateRenderer(win_, -1, 0);
+  renderer_.reset(SDL_CreateRenderer(win_, -1, 0));
   if (!renderer_)
     throw EPlatformError(
         std::string("cannot show the window: no window surface and no renderer (") +
         SDL_GetError() + ")");
-  texture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                   SDL_TEXTUREACCESS_STREAMING, w_, h_));
   if (!texture_) throw EPlatformError(std::string("cannot show the window: ") + SDL_GetError());
   mode_ = Mode::Rendered;
   pixels_.assign(static_cast<std::size_t>(w_) * h_, 0);
@@ -80,7 +77,7 @@ void SdlPresenter::resized() {
 void SdlPresenter::lay_out() {
   int area_w = 0, area_h = 0;
   if (mode_ == Mode::Rendered) {
-    SDL_GetRendererOutputSize(renderer_, &area_w, &area_h);
+    SDL_GetRendererOutputSize(renderer_.get(), &area_w, &area_h);
   } else {
     ws_ = SDL_GetWindowSurface(win_);
     if (!ws_) return;
@@ -161,18 +158,18 @@ void SdlPresenter::present_rendered(std::span<const Rect> rects) {
     r = r.intersect({0, 0, w_, h_});
     if (r.empty()) continue;
     const SDL_Rect s{r.left, r.top, r.width(), r.height()};
-    SDL_UpdateTexture(texture_, &s, pixels_.data() + static_cast<std::size_t>(r.top) * w_ + r.left,
-                      w_ * 4);
+    SDL_UpdateTexture(texture_.get(), &s,
+                      pixels_.data() + static_cast<std::size_t>(r.top) * w_ + r.left, w_ * 4);
     any = true;
   }
   if (!any) return;
   if (stale_) lay_out();
   // The renderer shows whole frames; the texture only took the changes.
   const SDL_Rect d{at_.x, at_.y, w_ * at_.scale, h_ * at_.scale};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &d);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &d);
+  SDL_RenderPresent(renderer_.get());
 }
 
 }  // namespace kv

@@ -14,6 +14,7 @@
 
 #include "platform/geometry.h"
 #include "platform/scaling.h"
+#include "platform/sdl/sdl_handles.h"
 #include "platform/surface.h"
 
 namespace kv {
@@ -48,8 +49,9 @@ class SdlPresenter {
   Placement at_;
   std::vector<std::uint32_t> pixels_;   // the picture, unless it is the surface
   std::vector<std::uint32_t> scratch_;  // for window surfaces of another format
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The texture is declared after its renderer, so it goes first.
+  RendererPtr renderer_;
+  TexturePtr texture_;
 };
 
 }  // namespace kv

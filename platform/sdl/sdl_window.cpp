@@ -13,8 +13,7 @@ SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags, WindowLook look
   win_.reset(SDL_CreateWindow(desc.caption.c_str(), pos, pos, desc.client_width * k,
                               desc.client_height * k, flags));
   if (!win_) throw EPlatformError(std::string("cannot create a window: ") + SDL_GetError());
-  if (look.resizable)
-    SDL_SetWindowMinimumSize(win_.get(), desc.client_width, desc.client_height);
+  if (look.resizable) SDL_SetWindowMinimumSize(win_.get(), desc.client_width, desc.client_height);
   presenter_ = std::make_unique<SdlPresenter>(win_.get(), desc.client_width, desc.client_height);
   if (desc.icon) {
     const SurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
