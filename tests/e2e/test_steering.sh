@@ -27,12 +27,16 @@ ship_is() {
 ship_is nave || fail "no ship near its start place"
 [ "$SHIP_X $SHIP_Y" = "370 440" ] || fail "the ship starts at $SHIP_X,$SHIP_Y"
 
+# The meteor starts in the ship's lane at 1 s and hits at 3.6 s, so Up must
+# follow Down quickly even on a slow machine: the picture taken after Down
+# (two of the ship's 150 ms steps later) is looked at once Up is on its way.
 xdotool key Down
-wait_until 15 "the clock to reach 1" clock_at_least "$pf" 1
-ship_is nave && [ "$SHIP_X $SHIP_Y" = "370 440" ] ||
+sleep 0.4
+shot "$pf" "$E2E_TMP/after_down.png" || fail "no screenshot after Down"
+xdotool key Up
+[ "$(find_ship_anywhere "$E2E_TMP/after_down.png" "$E2E_TMP/nave.png")" = "370 440" ] ||
   fail "Down moved or turned the ship before it had gone up"
 
-xdotool key Up
 last_y=440
 climbed() {
   ship_is nave || return 1
