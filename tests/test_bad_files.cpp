@@ -334,17 +334,17 @@ namespace valid {
 // The length SDL's own WAVE decoder gives the same bytes: the number of frames
 // the mixer will play.
 long long sdl_length_us(const Bytes& bytes) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len) == nullptr) {
+  if (SDL_LoadWAV_RW(rw, 1, &format, &buf, &len) == nullptr) {
     ADD_FAILURE() << "SDL refuses it: " << SDL_GetError();
     return -1;
   }
   SDL_FreeWAV(buf);
-  const long long frames = len / (spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8));
-  return frames * 1000000 / spec.freq;
+  const long long frames = len / (format.channels * (SDL_AUDIO_BITSIZE(format.format) / 8));
+  return frames * 1000000 / format.freq;
 }
 
 struct WaveRow {
