@@ -55,14 +55,14 @@ web-deps:
 	@bash tools/install-deps.sh web
 
 web: web-deps
-	@prefix=$$(./tools/web/build-libs.sh) && \
+	@prefix=$$(bash tools/web/build-libs.sh) && \
 	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	    -DKORVALEN_WEB_PREFIX="$$prefix" >/dev/null
 	@cmake --build $(WEB_BUILD) -j$(JOBS)
 
 test-web: web build
-	./tests/web/sim_replays.sh $(WEB_BUILD)/korvalen-sim.js $(BUILD)/korvalen-sim
-	./tests/web/page_tests.sh $(WEB_BUILD) $(BUILD)/korvalen-sim
+	bash tests/web/sim_replays.sh $(WEB_BUILD)/korvalen-sim.js $(BUILD)/korvalen-sim
+	bash tests/web/page_tests.sh $(WEB_BUILD) $(BUILD)/korvalen-sim
 
 serve-web: web
 	@echo "Korvalen on http://127.0.0.1:$(WEB_PORT)/"
@@ -75,8 +75,8 @@ bench: build
 # The game for 64-bit Windows: its libraries built once from Debian's sources
 # (cached in ~/.cache/korvalen-windows), korvalen.exe, the zip and the installer.
 windows:
-	@./tools/install-deps.sh windows
-	@./tools/windows/build-libs.sh
+	@bash tools/install-deps.sh windows
+	@bash tools/windows/build-libs.sh
 	@cmake --preset windows >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	@cmake --build $(WINDOWS_BUILD) --target windows-packages
@@ -84,7 +84,7 @@ windows:
 # The unit tests and every replay under Wine, the game and its installer
 # under Wine in a private X server.
 test-windows: windows
-	./tools/windows/wine-run.sh --around ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+	bash tools/windows/wine-run.sh --around ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
