@@ -11,6 +11,9 @@ weston --backend=x11-backend.so --socket=korvalen-e2e --width=1000 --height=700 
   >"$E2E_TMP/weston.log" 2>&1 &
 E2E_PIDS+=($!)
 wait_until 30 "weston's socket" test -S "$XDG_RUNTIME_DIR/korvalen-e2e"
+# A demo that dodges everything keeps the field up however slowly the
+# screenshots below come.
+GAME_ARGS=(--play-demo "$(dirname "$0")/../../bench/scripts/survive-109s.txt")
 start_game "$KORVALEN_ASSETS" SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=korvalen-e2e SDL_AUDIODRIVER=dummy
 # The field's silver margin and bar and its lime labels are colours nothing
 # else on this screen has: counted on the whole screen they show the picture.
