@@ -35,10 +35,9 @@ is_active "$pf" || fail "the playing field lost the focus again"
 viewable "$pf" || fail "the playing field is gone"
 
 # The keys reach the game again: Left turns the ship (its sprite changes).
-convert "$KORVALEN_ASSETS/navei.gif" -background black -flatten "$E2E_TMP/navei.png"
+ship_templates navei
 xdotool key Left
-turned() { shot "$pf" "$E2E_TMP/turn.png" && [ -n "$(find_ship_anywhere "$E2E_TMP/turn.png" "$E2E_TMP/navei.png")" ]; }
-wait_until 20 "the ship to turn left after the focus came back" turned
+wait_until 20 "the ship to turn left after the focus came back" ship_is "$pf" navei
 
 wm_close "$pf"
 rc=$(game_exit_status)

@@ -37,7 +37,7 @@ now=$(read_clock "$pf")
 ((now <= held + 2)) || fail "the points jumped from $held to $now over the pause"
 shot "$pf" "$E2E_TMP/resumed.png"
 (($(lime_in_sign "$E2E_TMP/resumed.png") == 0)) || fail "the sign stayed after the pause"
-convert "$KORVALEN_ASSETS/nave.gif" -background black -flatten "$E2E_TMP/nave.png"
+ship_templates nave
 [ -n "$(find_ship_anywhere "$E2E_TMP/resumed.png" "$E2E_TMP/nave.png")" ] ||
   fail "the ship turned: a key pressed while paused reached the game"
 

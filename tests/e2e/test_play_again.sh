@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_x
 learn_clock 2
-convert "$KORVALEN_ASSETS/nave.gif" -background black -flatten "$E2E_TMP/nave.png"
+ship_templates nave
 state=$E2E_TMP/state
 best=$state/korvalen/best
 lime_in() { convert "$1" -crop "$2" +repage txt:- | grep -ci '#00FF00' || true; }
