@@ -170,6 +170,14 @@ focus() {
 
 # A close request through the window manager, as the title-bar button sends it.
 wm_close() { wmctrl -i -c "$1"; }
+# open_other_program: another program's small window at the top left, clear
+# of the centred game window whose pixels are still read; its id in OTHER.
+open_other_program() {
+  xmessage -geometry +0+0 -name e2e-other "another program" >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  other_window() { OTHER=$(xdotool search --classname '^e2e-other$' 2>/dev/null | head -n1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
+  wait_until 20 "the other window" other_window
+}
 
 # Sets $W to the one visible game window of the given client size.
 await_window() {
@@ -261,6 +269,14 @@ ship_is() {
 # opens the device (signed 16-bit native-endian stereo at 22050 Hz), which the
 # disk driver writes out as it is.
 readonly AUDIO_RATE=22050 AUDIO_BYTES_PER_SECOND=$((22050 * 2 * 2))
+
+# await_recording RAW TENTHS [LIMIT]: waits until the recording holds that many
+# tenths of a second (LIMIT seconds at the most, 30 unless given).
+await_recording() {
+  local raw=$1 tenths=$2
+  recorded() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= tenths * AUDIO_BYTES_PER_SECOND / 10)); }
+  wait_until "${3:-30}" "$((tenths / 10)).$((tenths % 10)) s of recorded sound" recorded
+}
 
 # audio_power RAW PARTS [EFFECT...]: the mean square of each 1/PARTS of a
 # second of a recording, mixed to mono, after the given sox effects.

@@ -13,11 +13,7 @@ focus "$pf"
 xdotool key Up  # out of the meteor's lane, so the game lasts
 wait_until 20 "the clock to reach 2" clock_at_least "$pf" 2
 
-# Top left, clear of the centred game window, whose pixels are still read.
-xmessage -geometry +0+0 -name e2e-other "another program" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-other_window() { OTHER=$(xdotool search --classname '^e2e-other$' 2>/dev/null | head -n1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
-wait_until 20 "the other window" other_window
+open_other_program
 focus "$OTHER"
 wait_until 20 "the clock to reach 3" clock_at_least "$pf" 3
 before=$CLOCK

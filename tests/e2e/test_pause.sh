@@ -56,10 +56,7 @@ pf=$W
 focus "$pf"
 xdotool key Up
 wait_until 20 "the clock to reach 1" clock_at_least "$pf" 1
-xmessage -geometry +0+0 -name e2e-other "another program" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-other_window() { OTHER=$(xdotool search --classname '^e2e-other$' 2>/dev/null | head -n1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
-wait_until 20 "the other window" other_window
+open_other_program
 focus "$OTHER"
 sleep 0.3
 held=$(read_clock "$pf")

@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 
 raw="$E2E_TMP/audio.raw"
-recorded_at_least() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= $1 * AUDIO_BYTES_PER_SECOND / 10)); }
 
 start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
@@ -15,9 +14,9 @@ focus "$pf"
 xdotool key p
 sleep 0.3
 paused_at=$(stat -c %s "$raw" 2>/dev/null || echo 0)
-wait_until 20 "2.5 s more of recording" recorded_at_least $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 25))
+await_recording "$raw" $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 25)) 20
 xdotool key p
-wait_until 20 "2 s more of recording" recorded_at_least $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 45))
+await_recording "$raw" $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 45)) 20
 wm_close "$pf"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"

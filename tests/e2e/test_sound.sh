@@ -11,8 +11,7 @@ start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 await_window 674x488
 await_window 677x453 30
-long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 13 * AUDIO_BYTES_PER_SECOND)); }
-wait_until 40 "thirteen seconds of recorded sound" long_enough
+await_recording "$raw" 130 40
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"

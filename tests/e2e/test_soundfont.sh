@@ -58,8 +58,7 @@ rm -f "$assets/sfx/Tema.ogg"
 start_x
 KORVALEN="$wrapper" start_game "$assets" "${env[@]}"
 await_window 674x488
-long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 2 * AUDIO_BYTES_PER_SECOND)); }
-wait_until 30 "two seconds of recorded sound" long_enough
+await_recording "$raw" 20
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"

@@ -25,8 +25,7 @@ raw="$E2E_TMP/audio.raw"
 start_x
 start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" KORVALEN_DEBUG=1
 await_window 674x488
-long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 3 * AUDIO_BYTES_PER_SECOND)); }
-wait_until 30 "three seconds of recorded sound" long_enough
+await_recording "$raw" 30
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
