@@ -49,6 +49,13 @@ constexpr int kMusicVolume = 19;
 // decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
 constexpr int kRenderedMusicVolume = 2 * kMusicVolume;
 
+// Where a MIDI file without a rendering goes, for the debug line.
+#ifdef _WIN32
+constexpr const char* kSynthesizer = "through Windows' own MIDI synthesizer";
+#else
+constexpr const char* kSynthesizer = "through FluidSynth";
+#endif
+
 #if KORVALEN_SYNTH_MUSIC
 // Any other MIDI file goes to a FluidSynth of our own, at SDL_mixer's gain.
 // Measured on the theme with FluidSynth's program: loading a preset's
@@ -293,8 +300,8 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
       clip->bytes = std::move(theme.rendered);
       clip->music.reset(load_music(clip->bytes));
       if (clip->music == nullptr) {
-        theme.note = rendered_path_for(name) + ": " + Mix_GetError() +
-                     "; the theme plays through FluidSynth";
+        theme.note =
+            rendered_path_for(name) + ": " + Mix_GetError() + "; the theme plays " + kSynthesizer;
       } else {
         clip->music_volume = kRenderedMusicVolume;
         // Its release tail may outlast the MIDI file's last event.
@@ -309,9 +316,9 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
       if (!theme.note.empty())
         std::fprintf(stderr, "korvalen: debug: %s\n", theme.note.c_str());
       else
-        std::fprintf(stderr, "korvalen: debug: %s plays %s\n", name.c_str(),
-                     clip->music != nullptr ? ("from " + rendered_path_for(name)).c_str()
-                                            : "through FluidSynth");
+        std::fprintf(
+            stderr, "korvalen: debug: %s plays %s\n", name.c_str(),
+            clip->music != nullptr ? ("from " + rendered_path_for(name)).c_str() : kSynthesizer);
     }
     // Without a soundfont the port starts nothing: the game goes on without its
     // theme. Windows plays MIDI through its own synthesizer and needs none,
