@@ -26,14 +26,13 @@ ThemeChoice choose_theme_route(const std::string& midi_path, const std::vector<s
   std::ifstream in;
   if (!ec && size != static_cast<std::uintmax_t>(-1)) in.open(path, std::ios::binary);
   if (!in.is_open()) {
-    choice.note = path + " is missing; the theme plays through FluidSynth";
+    choice.note = path + " is missing";
     return choice;
   }
   std::vector<std::uint8_t> bytes(size);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
   if (!in || sha256_hex(bytes) != theme.rendered_sha256) {
-    choice.note = path + " is damaged (not the rendering of " + midi_path +
-                  "); the theme plays through FluidSynth";
+    choice.note = path + " is damaged (not the rendering of " + midi_path + ")";
     return choice;
   }
   choice.route = ThemeRoute::Rendered;

@@ -25,7 +25,7 @@ enum class ThemeRoute { Rendered, Synth };
 struct ThemeChoice {
   ThemeRoute route = ThemeRoute::Synth;
   std::vector<std::uint8_t> rendered;  // the rendering's bytes, on that route
-  std::string note;  // why a MIDI file that has a rendering goes to the synthesizer
+  std::string note;                    // why a MIDI file that has a rendering is not played from it
 };
 
 // The rendering sits beside its MIDI file: "sfx/Tema.mid" has "sfx/Tema.ogg".

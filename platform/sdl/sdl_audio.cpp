@@ -300,8 +300,7 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
       clip->bytes = std::move(theme.rendered);
       clip->music.reset(load_music(clip->bytes));
       if (clip->music == nullptr) {
-        theme.note =
-            rendered_path_for(name) + ": " + Mix_GetError() + "; the theme plays " + kSynthesizer;
+        theme.note = rendered_path_for(name) + ": " + Mix_GetError();
       } else {
         clip->music_volume = kRenderedMusicVolume;
         // Its release tail may outlast the MIDI file's last event.
@@ -314,7 +313,8 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
     // Which way the theme goes is no concern of a player's: said only on request.
     if (std::getenv("KORVALEN_DEBUG") != nullptr) {
       if (!theme.note.empty())
-        std::fprintf(stderr, "korvalen: debug: %s\n", theme.note.c_str());
+        std::fprintf(stderr, "korvalen: debug: %s; the theme plays %s\n", theme.note.c_str(),
+                     kSynthesizer);
       else
         std::fprintf(
             stderr, "korvalen: debug: %s plays %s\n", name.c_str(),
