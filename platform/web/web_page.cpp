@@ -46,33 +46,46 @@ EM_JS(void, kv_show_error, (const char* text, int fatal), {
   box.appendChild(item);
 });
 
-EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name), {
+// Each clip sounds through a gain of its own (the mixer's level for its kind)
+// into one node, `out`, that leads to the speakers.
+EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name, double gain), {
   if (!Module.audio) {
-    const audio = { ctx: new AudioContext(), clips: [] };
+    const ctx = new AudioContext();
+    const audio = { ctx, clips: [], out: ctx.createGain() };
+    audio.out.connect(ctx.destination);
     audio.play = id => {
       const clip = audio.clips[id];
-      // A start asked for before decoding ends plays once it has.
-      clip.pending = !clip.buffer;
-      if (!clip.buffer) return;
       if (clip.source) clip.source.stop();
+      clip.source = null;
+      // A start asked for before decoding ends happens once it has, as far
+      // into the clip as the time gone by since: the theme keeps to the clock.
+      if (!clip.buffer) {
+        clip.askedAt = performance.now();
+        return;
+      }
+      const offset = clip.askedAt === null ? 0 : (performance.now() - clip.askedAt) / 1000;
+      clip.askedAt = null;
+      if (offset >= clip.buffer.duration) return;
       const s = audio.ctx.createBufferSource();
       s.buffer = clip.buffer;
-      s.connect(audio.output || audio.ctx.destination);
-      s.start();
+      s.connect(clip.level);
+      s.start(0, offset);
       clip.source = s;
     };
     Module.audio = audio;
   }
   const audio = Module.audio;
   const id = audio.clips.length;
-  const clip = { buffer: null, pending: false, source: null };
+  const clip = { name: UTF8ToString(name), buffer: null, askedAt: null, source: null,
+                 level: audio.ctx.createGain() };
+  clip.level.gain.value = gain;
+  clip.level.connect(audio.out);
   audio.clips.push(clip);
   const copy = HEAPU8.slice(bytes, bytes + size).buffer;
-  const label = UTF8ToString(name);
   audio.ctx.decodeAudioData(copy).then(b => {
     clip.buffer = b;
-    if (clip.pending) audio.play(id);
-  }, e => console.warn(label + ': the browser cannot decode it: ' + e));
+    if (clip.askedAt !== null) audio.play(id);
+  }, e => console.warn(clip.name + ': the browser cannot decode it: ' + e));
   return id;
 });
 
@@ -110,8 +123,8 @@ void show_error(const std::string& text, bool fatal) {
   kv_show_error(text.c_str(), fatal ? 1 : 0);
 }
 
-int load_sound(std::span<const std::uint8_t> bytes, const std::string& name) {
-  return kv_load_sound(bytes.data(), static_cast<int>(bytes.size()), name.c_str());
+int load_sound(std::span<const std::uint8_t> bytes, const std::string& name, double gain) {
+  return kv_load_sound(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), gain);
 }
 
 void play_sound(int id) {

@@ -15,7 +15,8 @@ void put_pixels(const std::uint32_t* pixels, int pitch, int x, int y, int w, int
 // Adds a message to the error box; the loop goes on.
 void show_error(const std::string& text, bool fatal);
 // Hands a clip's bytes to the audio context to decode; returns its number.
-int load_sound(std::span<const std::uint8_t> bytes, const std::string& name);
+// It plays at `gain` (1: as recorded).
+int load_sound(std::span<const std::uint8_t> bytes, const std::string& name, double gain);
 void play_sound(int id);
 // A parameter of the page's address ("" when absent).
 std::string query(const std::string& name);

@@ -1,5 +1,6 @@
 // A clip played through the page's audio context. The browser decodes WAV
-// itself; a MIDI theme plays from its rendering beside it, when there is one.
+// itself; the MIDI theme plays from its rendering (web_theme.h). Both at the
+// desktop mixer's levels (mix_levels.h).
 #pragma once
 
 #include <string>
