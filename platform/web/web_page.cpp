@@ -93,6 +93,17 @@ EM_JS(void, kv_play_sound, (int id), {
   Module.audio.play(id);
 });
 
+EM_JS(void, kv_stop_sound, (int id, int drop), {
+  const audio = Module.audio;
+  const clip = audio.clips[id];
+  if (clip.source) clip.source.stop();
+  clip.source = null;
+  clip.askedAt = null;
+  if (!drop) return;
+  clip.level.disconnect();
+  audio.clips[id] = null;
+});
+
 EM_JS(char*, kv_query, (const char* name), {
   const v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   const n = lengthBytesUTF8(v) + 1;
@@ -129,6 +140,14 @@ int load_sound(std::span<const std::uint8_t> bytes, const std::string& name, dou
 
 void play_sound(int id) {
   kv_play_sound(id);
+}
+
+void stop_sound(int id) {
+  kv_stop_sound(id, 0);
+}
+
+void drop_sound(int id) {
+  kv_stop_sound(id, 1);
 }
 
 std::string query(const std::string& name) {

@@ -17,9 +17,14 @@ namespace kv {
 
 int open_web_theme(const SoundFile& midi, const std::string& name) {
   ThemeChoice choice = choose_theme_route(name, midi.bytes, kWebTheme);
-  if (choice.route == ThemeRoute::Rendered)
-    return page::load_sound(choice.rendered, rendered_path_for(name, kWebTheme.extension),
-                            static_cast<double>(kRenderedMusicVolume) / kFullVolume);
+  if (choice.route == ThemeRoute::Rendered) {
+    // Every game of a page plays this one rendering: decoding its minute of
+    // music again for each would take a moment and hold another copy.
+    static const int clip =
+        page::load_sound(choice.rendered, rendered_path_for(name, kWebTheme.extension),
+                         static_cast<double>(kRenderedMusicVolume) / kFullVolume);
+    return clip;
+  }
   static bool said = false;
   if (!said) {
     said = true;

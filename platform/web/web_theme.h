@@ -14,8 +14,9 @@ namespace kv {
 // The stock sfx/Tema.mid and the page's sfx/Tema.mp3, as this build made them.
 extern const RenderedTheme kWebTheme;
 
-// Hands the rendering of `midi` to the page; returns its clip number, or -1
-// when it has none (and then warns on the console, the first time only).
+// Hands the rendering of `midi` to the page, the first time; returns its clip
+// number, the same each time, or -1 when it has none (and then warns on the
+// console, the first time only).
 int open_web_theme(const SoundFile& midi, const std::string& name);
 
 }  // namespace kv

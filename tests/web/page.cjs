@@ -130,7 +130,7 @@ async function soundLevels(executablePath) {
     await page.waitForFunction(() => window.Module && Module.audio);
     await page.evaluate(() => {
       const a = Module.audio, ctx = a.ctx;
-      const theme = a.clips.find(c => c.name === 'sfx/Tema.mp3');
+      const theme = a.clips.find(c => c && c.name === 'sfx/Tema.mp3');
       const output = ctx.createAnalyser(), others = ctx.createAnalyser();
       a.out.disconnect();
       a.out.connect(output);
@@ -164,7 +164,7 @@ async function soundLevels(executablePath) {
     return await page.evaluate(() => {
       const within = (from, to) => reads.filter(r => r.t >= from && r.t < to);
       const max = (from, to) => Math.max(0, ...within(from, to).map(r => r.others));
-      const theme = Module.audio.clips.find(c => c.name === 'sfx/Tema.mp3');
+      const theme = Module.audio.clips.find(c => c && c.name === 'sfx/Tema.mp3');
       // Each read holds the output's last fftSize samples, which the page took
       // from the theme as far into it as the time since it was asked to play;
       // the analyser hears the two channels mixed down to one, their mean.
@@ -212,7 +212,7 @@ async function soundLevels(executablePath) {
     check('the canvas is the headless frame, pixel for pixel', want.length === got.length && diff === 0,
           `${diff} of ${want.length} bytes differ`);
     const themeSeconds = await page.waitForFunction(() => {
-      const theme = Module.audio && Module.audio.clips.find(c => c.name === 'sfx/Tema.mp3');
+      const theme = Module.audio && Module.audio.clips.find(c => c && c.name === 'sfx/Tema.mp3');
       return theme && theme.buffer && theme.buffer.duration;
     }, null, { timeout: 10000 }).then(h => h.jsonValue(), () => 0);
     check('the page decodes its theme before any gesture', themeSeconds > 10, themeSeconds);
@@ -312,7 +312,7 @@ async function soundLevels(executablePath) {
             silent.length === 1 && silent[0].includes('sfx/Tema.mid'), warnings.join(' | '));
       check('a replaced theme: the game plays on without it',
             before.some((v, i) => v !== after[i]) &&
-            !(await page.evaluate(() => Module.audio.clips.some(c => c.name.includes('Tema')))));
+            !(await page.evaluate(() => Module.audio.clips.some(c => c && c.name.includes('Tema')))));
       await page.close();
     }
     check('no console error', errors.length === 0, errors.join(' | '));
