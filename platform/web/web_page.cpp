@@ -51,8 +51,16 @@ EM_JS(void, kv_show_error, (const char* text, int fatal), {
 EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name, double gain), {
   if (!Module.audio) {
     const ctx = new AudioContext();
-    const audio = { ctx, clips: [], out: ctx.createGain() };
+    const audio = { ctx, clips: [], out: ctx.createGain(), wanted: false };
     audio.out.connect(ctx.destination);
+    // Only some events let a page start sound (a touch's end, not its start;
+    // not a pointerdown from a finger, which is all the on-screen arrows see):
+    // while sound is wanted and still held back, every such event asks again.
+    const unlock = () => {
+      if (audio.wanted && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume();
+    };
+    for (const type of ['touchend', 'pointerup', 'click', 'keydown'])
+      addEventListener(type, unlock, true);
     audio.play = id => {
       const clip = audio.clips[id];
       if (clip.source) clip.source.stop();
@@ -113,10 +121,14 @@ EM_JS(char*, kv_query, (const char* name), {
 });
 
 EM_JS(void, kv_resume_audio, (), {
-  if (Module.audio) Module.audio.ctx.resume();
+  if (!Module.audio) return;
+  Module.audio.wanted = true;
+  Module.audio.ctx.resume();
 });
 EM_JS(void, kv_suspend_audio, (), {
-  if (Module.audio) Module.audio.ctx.suspend();
+  if (!Module.audio) return;
+  Module.audio.wanted = false;
+  Module.audio.ctx.suspend();
 });
 // clang-format on
 
