@@ -4,13 +4,20 @@
 # `cmake --build build --target theme` replaces it after a change of input),
 # and the game plays it only while sfx/Tema.mid is the file it came from.
 # Rendering needs FluidSynth, oggenc and sox, which only the test setup
-# installs: a build for playing takes the shipped rendering as it is.
+# installs: a build for playing takes the shipped rendering as it is. The
+# browser build renders the theme itself, as MP3 (platform/web), and needs
+# FluidSynth and sox but no oggenc.
 if(KORVALEN_TESTS AND NOT EMSCRIPTEN)
   set(KORVALEN_THEME_TOOLS REQUIRED)
 endif()
-find_program(FLUIDSYNTH_PROGRAM fluidsynth ${KORVALEN_THEME_TOOLS})
-find_program(OGGENC_PROGRAM oggenc ${KORVALEN_THEME_TOOLS})
-find_program(SOX_PROGRAM sox ${KORVALEN_THEME_TOOLS})
+if(EMSCRIPTEN)
+  set(KORVALEN_RENDER_TOOLS REQUIRED)
+else()
+  set(KORVALEN_RENDER_TOOLS ${KORVALEN_THEME_TOOLS})
+  find_program(OGGENC_PROGRAM oggenc ${KORVALEN_THEME_TOOLS})
+endif()
+find_program(FLUIDSYNTH_PROGRAM fluidsynth ${KORVALEN_RENDER_TOOLS})
+find_program(SOX_PROGRAM sox ${KORVALEN_RENDER_TOOLS})
 
 set(KORVALEN_THEME_SOUNDFONT /usr/share/sounds/sf2/TimGM6mb.sf2
     CACHE FILEPATH "The General MIDI soundfont the theme is rendered with")
@@ -25,7 +32,7 @@ set(THEME_MIDI ${CMAKE_SOURCE_DIR}/assets/sfx/Tema.mid)
 set(THEME_SHIPPED ${CMAKE_SOURCE_DIR}/assets/sfx/Tema.ogg)
 set(THEME_RENDERED ${CMAKE_BINARY_DIR}/theme/Tema.ogg)
 
-if(FLUIDSYNTH_PROGRAM AND OGGENC_PROGRAM AND SOX_PROGRAM)
+if(FLUIDSYNTH_PROGRAM AND OGGENC_PROGRAM AND SOX_PROGRAM AND NOT EMSCRIPTEN)
   add_custom_command(
     OUTPUT ${THEME_RENDERED}
     COMMAND ${CMAKE_COMMAND} -DMIDI=${THEME_MIDI} -DSOUNDFONT=${KORVALEN_THEME_SOUNDFONT}

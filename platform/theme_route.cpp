@@ -7,18 +7,18 @@
 
 namespace kv {
 
-std::string rendered_path_for(const std::string& midi_path) {
+std::string rendered_path_for(const std::string& midi_path, const std::string& extension) {
   const std::size_t slash = midi_path.find_last_of("/\\");
   const std::size_t dot = midi_path.rfind('.');
   const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (has_ext ? midi_path.substr(0, dot) : midi_path) + ".ogg";
+  return (has_ext ? midi_path.substr(0, dot) : midi_path) + extension;
 }
 
 ThemeChoice choose_theme_route(const std::string& midi_path, const std::vector<std::uint8_t>& midi,
                                const RenderedTheme& theme) {
   ThemeChoice choice;
   if (theme.midi_sha256.empty() || sha256_hex(midi) != theme.midi_sha256) return choice;
-  const std::string path = rendered_path_for(midi_path);
+  const std::string path = rendered_path_for(midi_path, theme.extension);
   std::error_code ec;
   const auto size = std::filesystem::is_regular_file(path, ec)
                         ? std::filesystem::file_size(path, ec)

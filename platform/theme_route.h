@@ -11,10 +11,12 @@
 
 namespace kv {
 
-// The digests of a MIDI file and of its rendering, as the build recorded them.
+// The digests of a MIDI file and of its rendering, as the build recorded them,
+// and the rendering's extension: the desktop's is Ogg Vorbis, the page's MP3.
 struct RenderedTheme {
   std::string midi_sha256;
   std::string rendered_sha256;
+  std::string extension = ".ogg";
 };
 
 // The stock sfx/Tema.mid and sfx/Tema.ogg of this build.
@@ -29,10 +31,11 @@ struct ThemeChoice {
 };
 
 // The rendering sits beside its MIDI file: "sfx/Tema.mid" has "sfx/Tema.ogg".
-std::string rendered_path_for(const std::string& midi_path);
+std::string rendered_path_for(const std::string& midi_path, const std::string& extension = ".ogg");
 
 // The rendering is played while `midi` is the file it was rendered from and
-// the rendering is intact; otherwise the synthesizer plays `midi`.
+// the rendering is intact; otherwise the synthesizer plays `midi`, where the
+// back-end has one.
 ThemeChoice choose_theme_route(const std::string& midi_path, const std::vector<std::uint8_t>& midi,
                                const RenderedTheme& theme);
 

@@ -54,6 +54,7 @@ TEST(RenderedPath, SitsBesideTheMidiFile) {
   EXPECT_EQ(rendered_path_for("sfx/Tema.mid"), "sfx/Tema.ogg");
   EXPECT_EQ(rendered_path_for("sfx/Tema.MID"), "sfx/Tema.ogg");
   EXPECT_EQ(rendered_path_for("a.b/Tema"), "a.b/Tema.ogg");
+  EXPECT_EQ(rendered_path_for("sfx/Tema.mid", ".mp3"), "sfx/Tema.mp3");
 }
 
 // The game's sfx folder copied to a fresh directory, made the current one.
@@ -141,6 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   ThemeRoute::Synth, "sfx/Tema.ogg is missing"}),
     [](const testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+// The page's rendering is an MP3 (web_theme.h): the same rule, looked for
+// under its own extension, never the desktop's Ogg beside it.
+TEST(ThemeRoute, TheRenderingIsLookedForUnderItsOwnExtension) {
+  SfxCopy copy;
+  const Bytes mp3 = {0xff, 0xf3, 0x90, 0x64, 1, 2, 3};
+  write_all("sfx/Tema.mp3", mp3);
+  const Bytes midi = read_all("sfx/Tema.mid");
+  const RenderedTheme page{kStockTheme.midi_sha256, sha256_hex(mp3), ".mp3"};
+  const ThemeChoice choice = choose_theme_route("sfx/Tema.mid", midi, page);
+  EXPECT_EQ(choice.route, ThemeRoute::Rendered);
+  EXPECT_EQ(choice.rendered, mp3);
+  fs::remove("sfx/Tema.mp3");
+  const ThemeChoice missing = choose_theme_route("sfx/Tema.mid", midi, page);
+  EXPECT_EQ(missing.route, ThemeRoute::Synth);
+  EXPECT_EQ(missing.note, "sfx/Tema.mp3 is missing");
+}
 
 // A build without a rendering recognises nothing, whatever lies beside the file.
 TEST(ThemeRoute, NoRecordedDigestMeansTheSynthesizer) {

@@ -24,10 +24,11 @@ test=(
   xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston
   appstream desktop-file-utils lintian
 )
-# The browser build: Emscripten, apt-get source (dpkg-dev), Chromium for the
+# The browser build: Emscripten, apt-get source (dpkg-dev), FluidSynth, the
+# soundfont, sox and lame to render the page's theme as MP3, Chromium for the
 # page's tests, npm for their driver. A Node.js from elsewhere may bring its
 # own npm, which Debian's would conflict with.
-web=(emscripten dpkg-dev chromium python3)
+web=(emscripten dpkg-dev chromium python3 fluidsynth timgm6mb-soundfont sox lame)
 command -v npm >/dev/null || web+=(npm)
 # The Windows build: the cross compiler, Wine and NSIS, and what fetching and
 # unpacking Debian's library sources needs.

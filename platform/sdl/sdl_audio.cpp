@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/mix_levels.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/theme_route.h"
 #if KORVALEN_SYNTH_MUSIC
@@ -30,24 +31,6 @@ namespace {
 constexpr int kFrequency = 22050;
 constexpr int kChunkFrames = 512;  // ~23 ms: short enough for a hit to feel immediate
 constexpr int kInitialChannels = 8;
-
-// Mix budget. Everything can sound at once, and the mixer simply adds the
-// voices, so the peaks are budgeted to sum to no more than full scale:
-//   effects: generated with peaks at -6 dBFS (0.5); at channel volume 71/128
-//            each peaks at 0.277, the three together at 0.832
-//   theme:   FluidSynth's gain follows the music volume (gain = volume * 1.2 / 128);
-//            at fluidsynth's own default gain of 0.2 the theme peaks at 0.185,
-//            so volume 19 (gain 0.178) puts its peak at about 0.165
-//   total:   0.997, so the sum never reaches the mixer's clamp.
-// The theme sits low so that a crash is heard over it: the explosion's first
-// 100 ms stand about 11 dB above the body of the theme (5 dB at equal peaks).
-constexpr int kEffectVolume = 71;
-constexpr int kMusicVolume = 19;
-// SDL_mixer 2.6 sets the synthesizer's gain to volume * 1.2 / 128 (measured:
-// the disk-audio recordings of both routes agree). The stock
-// theme is rendered at gain 0.6 (cmake/theme.cmake) and the mixer scales a
-// decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
-constexpr int kRenderedMusicVolume = 2 * kMusicVolume;
 
 // Where a MIDI file without a rendering goes, for the debug line.
 #ifdef _WIN32

@@ -46,38 +46,70 @@ EM_JS(void, kv_show_error, (const char* text, int fatal), {
   box.appendChild(item);
 });
 
-EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name), {
+// Each clip sounds through a gain of its own (the mixer's level for its kind)
+// into one node, `out`, that leads to the speakers.
+EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name, double gain), {
   if (!Module.audio) {
-    const audio = { ctx: new AudioContext(), clips: [] };
+    const ctx = new AudioContext();
+    const audio = { ctx, clips: [], out: ctx.createGain(), wanted: false };
+    audio.out.connect(ctx.destination);
+    // Only some events let a page start sound (a touch's end, not its start;
+    // not a pointerdown from a finger, which is all the on-screen arrows see):
+    // while sound is wanted and still held back, every such event asks again.
+    const unlock = () => {
+      if (audio.wanted && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume();
+    };
+    for (const type of ['touchend', 'pointerup', 'click', 'keydown'])
+      addEventListener(type, unlock, true);
     audio.play = id => {
       const clip = audio.clips[id];
-      // A start asked for before decoding ends plays once it has.
-      clip.pending = !clip.buffer;
-      if (!clip.buffer) return;
       if (clip.source) clip.source.stop();
+      clip.source = null;
+      // A start asked for before decoding ends happens once it has, as far
+      // into the clip as the time gone by since: the theme keeps to the clock.
+      if (!clip.buffer) {
+        clip.askedAt = performance.now();
+        return;
+      }
+      const offset = clip.askedAt === null ? 0 : (performance.now() - clip.askedAt) / 1000;
+      clip.askedAt = null;
+      if (offset >= clip.buffer.duration) return;
       const s = audio.ctx.createBufferSource();
       s.buffer = clip.buffer;
-      s.connect(audio.output || audio.ctx.destination);
-      s.start();
+      s.connect(clip.level);
+      s.start(0, offset);
       clip.source = s;
     };
     Module.audio = audio;
   }
   const audio = Module.audio;
   const id = audio.clips.length;
-  const clip = { buffer: null, pending: false, source: null };
+  const clip = { name: UTF8ToString(name), buffer: null, askedAt: null, source: null,
+                 level: audio.ctx.createGain() };
+  clip.level.gain.value = gain;
+  clip.level.connect(audio.out);
   audio.clips.push(clip);
   const copy = HEAPU8.slice(bytes, bytes + size).buffer;
-  const label = UTF8ToString(name);
   audio.ctx.decodeAudioData(copy).then(b => {
     clip.buffer = b;
-    if (clip.pending) audio.play(id);
-  }, e => console.warn(label + ': the browser cannot decode it: ' + e));
+    if (clip.askedAt !== null) audio.play(id);
+  }, e => console.warn(clip.name + ': the browser cannot decode it: ' + e));
   return id;
 });
 
 EM_JS(void, kv_play_sound, (int id), {
   Module.audio.play(id);
+});
+
+EM_JS(void, kv_stop_sound, (int id, int drop), {
+  const audio = Module.audio;
+  const clip = audio.clips[id];
+  if (clip.source) clip.source.stop();
+  clip.source = null;
+  clip.askedAt = null;
+  if (!drop) return;
+  clip.level.disconnect();
+  audio.clips[id] = null;
 });
 
 EM_JS(char*, kv_query, (const char* name), {
@@ -89,10 +121,14 @@ EM_JS(char*, kv_query, (const char* name), {
 });
 
 EM_JS(void, kv_resume_audio, (), {
-  if (Module.audio) Module.audio.ctx.resume();
+  if (!Module.audio) return;
+  Module.audio.wanted = true;
+  Module.audio.ctx.resume();
 });
 EM_JS(void, kv_suspend_audio, (), {
-  if (Module.audio) Module.audio.ctx.suspend();
+  if (!Module.audio) return;
+  Module.audio.wanted = false;
+  Module.audio.ctx.suspend();
 });
 // clang-format on
 
@@ -110,12 +146,20 @@ void show_error(const std::string& text, bool fatal) {
   kv_show_error(text.c_str(), fatal ? 1 : 0);
 }
 
-int load_sound(std::span<const std::uint8_t> bytes, const std::string& name) {
-  return kv_load_sound(bytes.data(), static_cast<int>(bytes.size()), name.c_str());
+int load_sound(std::span<const std::uint8_t> bytes, const std::string& name, double gain) {
+  return kv_load_sound(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), gain);
 }
 
 void play_sound(int id) {
   kv_play_sound(id);
+}
+
+void stop_sound(int id) {
+  kv_stop_sound(id, 0);
+}
+
+void drop_sound(int id) {
+  kv_stop_sound(id, 1);
 }
 
 std::string query(const std::string& name) {

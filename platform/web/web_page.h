@@ -15,8 +15,13 @@ void put_pixels(const std::uint32_t* pixels, int pitch, int x, int y, int w, int
 // Adds a message to the error box; the loop goes on.
 void show_error(const std::string& text, bool fatal);
 // Hands a clip's bytes to the audio context to decode; returns its number.
-int load_sound(std::span<const std::uint8_t> bytes, const std::string& name);
+// It plays at `gain` (1: as recorded).
+int load_sound(std::span<const std::uint8_t> bytes, const std::string& name, double gain);
 void play_sound(int id);
+// Silences a clip; dropping it also lets its decoded samples go (the number
+// is not given out again).
+void stop_sound(int id);
+void drop_sound(int id);
 // A parameter of the page's address ("" when absent).
 std::string query(const std::string& name);
 // Lets sound out: browsers keep the audio context shut until a gesture.

@@ -101,20 +101,27 @@ async function demoLines(browser, name, errors, hide) {
   return lines;
 }
 
-// Plays the quiet demo with the page's sound routed through an analyser;
-// resolves to the loudest sample in the 400 ms after the explosion starts and
-// in the second before it.
-async function explosionPeaks(executablePath) {
+// Plays the quiet demo with the page's sound routed through analysers. The
+// theme plays from the start: between the first beep and the explosion its
+// level at the output is compared with the level its own decoded rendering has
+// there, at the desktop mixer's gain. The explosion is measured on the output
+// with the theme cancelled out (its own signal added back inverted): the
+// loudest sample in the 400 ms after the explosion starts and in the second
+// before it.
+async function soundLevels(executablePath) {
   // Demos start without a gesture, so sound must be allowed without one.
   const browser = await chromium.launch({
     executablePath, args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
   try {
     const page = await browser.newPage();
-    // The page's own clock at the explosion's line, before any round trip.
+    // The page's own clock at the cues' lines, before any round trip.
     await page.addInitScript(() => {
       const log = console.log.bind(console);
       console.log = (...args) => {
-        if (!window.boomAt && String(args[0]).includes('"play":"MediaPlayerex"'))
+        const line = String(args[0]);
+        if (!window.themeAt && line.includes('"play":"MediaPlayertema"'))
+          window.themeAt = performance.now();
+        if (!window.boomAt && line.includes('"play":"MediaPlayerex"'))
           window.boomAt = performance.now();
         log(...args);
       };
@@ -122,24 +129,62 @@ async function explosionPeaks(executablePath) {
     await page.goto(url + '?demo=idle.script');
     await page.waitForFunction(() => window.Module && Module.audio);
     await page.evaluate(() => {
-      const a = Module.audio;
-      const analyser = a.ctx.createAnalyser();
-      analyser.connect(a.ctx.destination);
-      a.output = analyser;
-      a.ctx.resume();
-      const buf = new Float32Array(analyser.fftSize);
-      window.peaks = [];
+      const a = Module.audio, ctx = a.ctx;
+      const theme = a.clips.find(c => c && c.name === 'sfx/Tema.mp3');
+      const output = ctx.createAnalyser(), others = ctx.createAnalyser();
+      a.out.disconnect();
+      a.out.connect(output);
+      output.connect(ctx.destination);
+      a.out.connect(others);
+      if (theme) {
+        const invert = ctx.createGain();
+        invert.gain.value = -1;
+        theme.level.connect(invert);
+        invert.connect(others);
+      }
+      const mute = ctx.createGain();
+      mute.gain.value = 0;
+      others.connect(mute);
+      mute.connect(ctx.destination);
+      ctx.resume();
+      const buf = new Float32Array(output.fftSize);
+      const peak = () => buf.reduce((p, v) => Math.max(p, Math.abs(v)), 0);
+      window.reads = [];
       setInterval(() => {
-        analyser.getFloatTimeDomainData(buf);
-        window.peaks.push([performance.now(), buf.reduce((p, v) => Math.max(p, Math.abs(v)), 0)]);
+        output.getFloatTimeDomainData(buf);
+        const power = buf.reduce((p, v) => p + v * v, 0) / buf.length;
+        others.getFloatTimeDomainData(buf);
+        // The theme starts once it is decoded, which may take a while here.
+        const playing = Boolean(theme && theme.source);
+        window.reads.push({ t: performance.now(), power, others: peak(), playing });
       }, 20);
     });
     await page.waitForFunction(() => window.boomAt && performance.now() > boomAt + 400, null,
                                { timeout: 30000 });
     return await page.evaluate(() => {
-      const max = (from, to) =>
-        Math.max(0, ...peaks.filter(([t]) => t >= from && t < to).map(p => p[1]));
-      return { after: max(boomAt, boomAt + 400), before: max(boomAt - 1000, boomAt) };
+      const within = (from, to) => reads.filter(r => r.t >= from && r.t < to);
+      const max = (from, to) => Math.max(0, ...within(from, to).map(r => r.others));
+      const theme = Module.audio.clips.find(c => c && c.name === 'sfx/Tema.mp3');
+      // Each read holds the output's last fftSize samples, which the page took
+      // from the theme as far into it as the time since it was asked to play;
+      // the analyser hears the two channels mixed down to one, their mean.
+      // The mixer's level for the rendered theme: 38 of 128 (platform/mix_levels.h).
+      const heard = within(themeAt + 1400, themeAt + 3300).filter(r => r.playing);
+      let got = 0, want = 0;
+      if (theme && theme.buffer) {
+        const b = theme.buffer, n = 2048 * b.sampleRate / Module.audio.ctx.sampleRate;
+        const chans = Array.from({ length: b.numberOfChannels }, (_, ch) => b.getChannelData(ch));
+        for (const r of heard) {
+          const to = Math.round((r.t - themeAt) / 1000 * b.sampleRate), from = to - Math.round(n);
+          let sum = 0;
+          for (let i = from; i < to; i++) sum += (chans.reduce((p, d) => p + d[i], 0) / chans.length) ** 2;
+          want += (38 / 128) ** 2 * sum / (to - from);
+          got += r.power;
+        }
+      }
+      const dB = p => 10 * Math.log10(p / Math.max(1, heard.length));
+      return { after: max(boomAt, boomAt + 400), before: max(boomAt - 1000, boomAt),
+               themeDb: dB(got), wantDb: dB(want), reads: heard.length };
     });
   } finally {
     await browser.close();
@@ -147,9 +192,11 @@ async function explosionPeaks(executablePath) {
 }
 
 (async () => {
-  const peaks = await explosionPeaks(executablePath);
+  const peaks = await soundLevels(executablePath);
   check('the explosion reaches the audio output', peaks.after > 0.05 && peaks.after > 4 * peaks.before,
         JSON.stringify(peaks));
+  check('the theme reaches the audio output at the mixer\'s level',
+        peaks.reads >= 25 && Math.abs(peaks.themeDb - peaks.wantDb) < 2, JSON.stringify(peaks));
   const browser = await chromium.launch({ executablePath, args: ['--no-sandbox'] });
   const errors = [];
   try {
@@ -164,6 +211,11 @@ async function explosionPeaks(executablePath) {
     for (let i = 0; i < want.length; i++) if (want[i] !== got[i]) diff++;
     check('the canvas is the headless frame, pixel for pixel', want.length === got.length && diff === 0,
           `${diff} of ${want.length} bytes differ`);
+    const themeSeconds = await page.waitForFunction(() => {
+      const theme = Module.audio && Module.audio.clips.find(c => c && c.name === 'sfx/Tema.mp3');
+      return theme && theme.buffer && theme.buffer.duration;
+    }, null, { timeout: 10000 }).then(h => h.jsonValue(), () => 0);
+    check('the page decodes its theme before any gesture', themeSeconds > 10, themeSeconds);
 
     await page.close();
 
@@ -221,6 +273,46 @@ async function explosionPeaks(executablePath) {
       check(`demo ${file}: the page names it and says why`,
             told.includes(file) && told.includes(reason), told);
       check(`demo ${file}: no game is played`, !said.some(l => l.startsWith('{')), told);
+      await page.close();
+    }
+    // A theme the page was not built with (the unit tests' replaced MIDI file,
+    // put in the page's files before the game starts): there is no synthesizer
+    // to play it, so the page says so once, as a warning, and plays on silently.
+    {
+      const page = await browser.newPage();
+      const warnings = [];
+      page.on('console', m => {
+        if (m.type() === 'error') errors.push(m.text());
+        if (m.type() === 'warning') warnings.push(m.text());
+      });
+      page.on('pageerror', e => errors.push(String(e)));
+      await page.addInitScript(() => {
+        let module;
+        Object.defineProperty(window, 'Module', {
+          configurable: true,
+          get: () => module,
+          set: m => {
+            module = m;
+            m.onRuntimeInitialized = () => {
+              const midi = FS.readFile('/sfx/Tema.mid');
+              midi[0x1d] ^= 1;
+              FS.writeFile('/sfx/Tema.mid', midi);
+            };
+          },
+        });
+      });
+      await page.goto(url);
+      await page.waitForFunction(() => document.getElementById('screen').width > 1);
+      await page.click('#screen');
+      const before = await canvasPixels(page);
+      await page.waitForTimeout(1200);
+      const after = await canvasPixels(page);
+      const silent = warnings.filter(w => w.includes('the theme is silent'));
+      check('a replaced theme: the page says once that it is silent',
+            silent.length === 1 && silent[0].includes('sfx/Tema.mid'), warnings.join(' | '));
+      check('a replaced theme: the game plays on without it',
+            before.some((v, i) => v !== after[i]) &&
+            !(await page.evaluate(() => Module.audio.clips.some(c => c && c.name.includes('Tema')))));
       await page.close();
     }
     check('no console error', errors.length === 0, errors.join(' | '));
