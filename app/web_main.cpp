@@ -153,7 +153,8 @@ int main() {
   std::optional<Script> demo = read_demo(trace);
   if (!demo) {
     // A page cannot end itself, so the results screen offers only another game.
-    front = std::make_unique<kv::FrontEnd>(*backend, kv::FrontEnd::Options{false, true, false},
+    front = std::make_unique<kv::FrontEnd>(*backend,
+                                           kv::FrontEnd::Options{.again = true, .quit = false},
                                            [](bool paused) { backend->pause_sound(paused); });
     best = std::make_unique<kv::BestScore>(std::make_unique<kv::LocalStorageScore>(), warnings);
     backend->on_away([](bool hidden) { front->set_away(hidden); });
