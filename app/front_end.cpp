@@ -26,9 +26,10 @@ const char* const kNewRecord =
     "\xA1NUEVO R\xC9"
     "CORD!";
 
-// Beside the points, where the results screen shows only stars.
-constexpr int kRecordLeft = 120;
-constexpr int kRecordTop = 48;
+// Under the points, where the results screen shows only stars; beside them
+// it would read as one caption with PUNTOS.
+constexpr int kRecordLeft = 46;
+constexpr int kRecordTop = 84;
 constexpr int kHintBottomGap = 4;
 
 bool is_pause_key(int vk) {

@@ -170,6 +170,14 @@ focus() {
 
 # A close request through the window manager, as the title-bar button sends it.
 wm_close() { wmctrl -i -c "$1"; }
+# open_other_program: another program's small window at the top left, clear
+# of the centred game window whose pixels are still read; its id in OTHER.
+open_other_program() {
+  xmessage -geometry +0+0 -name e2e-other "another program" >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  other_window() { OTHER=$(xdotool search --classname '^e2e-other$' 2>/dev/null | head -n1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
+  wait_until 20 "the other window" other_window
+}
 
 # Sets $W to the one visible game window of the given client size.
 await_window() {
@@ -237,6 +245,52 @@ clock_at_least() {
 }
 
 # ---- The ship
+
+# ship_templates SPRITE...: each ship sprite over black ($E2E_TMP/SPRITE.png),
+# as it stands over the mostly black star field, for the searches below.
+ship_templates() {
+  local g
+  for g; do convert "$KORVALEN_ASSETS/$g.gif" -background black -flatten "$E2E_TMP/$g.png"; done
+}
+
+# ship_is WINDOW SPRITE: sets SHIP_X and SHIP_Y when the window shows the ship
+# with that sprite (made by ship_templates).
+ship_is() {
+  local at
+  shot "$1" "$E2E_TMP/ship.png" || return 1
+  at=$(find_ship_anywhere "$E2E_TMP/ship.png" "$E2E_TMP/$2.png")
+  [ -n "$at" ] || return 1
+  read -r SHIP_X SHIP_Y <<<"$at"
+}
+
+# ---- Sound recorded through SDL's disk audio driver
+
+# The raw file has no header: this must match how platform/sdl/sdl_audio.cpp
+# opens the device (signed 16-bit native-endian stereo at 22050 Hz), which the
+# disk driver writes out as it is.
+readonly AUDIO_RATE=22050 AUDIO_BYTES_PER_SECOND=$((22050 * 2 * 2))
+
+# await_recording RAW TENTHS [LIMIT]: waits until the recording holds that many
+# tenths of a second (LIMIT seconds at the most, 30 unless given).
+await_recording() {
+  local raw=$1 tenths=$2
+  recorded() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= tenths * AUDIO_BYTES_PER_SECOND / 10)); }
+  wait_until "${3:-30}" "$((tenths / 10)).$((tenths % 10)) s of recorded sound" recorded
+}
+
+# audio_power RAW PARTS [EFFECT...]: the mean square of each 1/PARTS of a
+# second of a recording, mixed to mono, after the given sox effects.
+audio_power() {
+  local raw=$1 parts=$2
+  shift 2
+  sox -t raw -r $AUDIO_RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 "$@" |
+    awk -v per=$((AUDIO_RATE / parts)) 'NR > 2 { s += $2 * $2; if (++n == per) { printf "%.10g\n", s / n; n = 0; s = 0 } }'
+}
+
+# audio_rms RAW PARTS [EFFECT...]: the same as root mean squares.
+audio_rms() { audio_power "$@" | awk '{ printf "%.7f\n", sqrt($1) }'; }
+
+# ---- Finding the ship
 
 # find_ship SHOT TEMPLATE X Y W H: prints "X Y" of the 30x30 ship sprite if
 # it is inside the given area of a screenshot.

@@ -45,13 +45,9 @@ shot "$DIALOG" "$E2E_TMP/dialog.png" || fail "cannot read the error window"
 # The keys still reach the game: Up turns the ship to nave.gif and it climbs
 # off the bottom edge.
 focus "$pf"
-convert "$assets/nave.gif" -background black -flatten "$E2E_TMP/nave.png"
+ship_templates nave
 xdotool key Up
-climbed() {
-  shot "$pf" "$E2E_TMP/up.png" || return 1
-  read -r _ y < <(find_ship_anywhere "$E2E_TMP/up.png" "$E2E_TMP/nave.png") || return 1
-  [ -n "${y:-}" ] && ((y < 430))
-}
+climbed() { ship_is "$pf" nave && ((SHIP_Y < 430)); }
 wait_until 20 "the ship to climb after the storm" climbed
 
 wm_close "$pf"

@@ -13,11 +13,7 @@ focus "$pf"
 xdotool key Up  # out of the meteor's lane, so the game lasts
 wait_until 20 "the clock to reach 2" clock_at_least "$pf" 2
 
-# Top left, clear of the centred game window, whose pixels are still read.
-xmessage -geometry +0+0 -name e2e-other "another program" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-other_window() { OTHER=$(xdotool search --classname '^e2e-other$' 2>/dev/null | head -n1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
-wait_until 20 "the other window" other_window
+open_other_program
 focus "$OTHER"
 wait_until 20 "the clock to reach 3" clock_at_least "$pf" 3
 before=$CLOCK
@@ -35,10 +31,9 @@ is_active "$pf" || fail "the playing field lost the focus again"
 viewable "$pf" || fail "the playing field is gone"
 
 # The keys reach the game again: Left turns the ship (its sprite changes).
-convert "$KORVALEN_ASSETS/navei.gif" -background black -flatten "$E2E_TMP/navei.png"
+ship_templates navei
 xdotool key Left
-turned() { shot "$pf" "$E2E_TMP/turn.png" && [ -n "$(find_ship_anywhere "$E2E_TMP/turn.png" "$E2E_TMP/navei.png")" ]; }
-wait_until 20 "the ship to turn left after the focus came back" turned
+wait_until 20 "the ship to turn left after the focus came back" ship_is "$pf" navei
 
 wm_close "$pf"
 rc=$(game_exit_status)

@@ -37,7 +37,7 @@ now=$(read_clock "$pf")
 ((now <= held + 2)) || fail "the points jumped from $held to $now over the pause"
 shot "$pf" "$E2E_TMP/resumed.png"
 (($(lime_in_sign "$E2E_TMP/resumed.png") == 0)) || fail "the sign stayed after the pause"
-convert "$KORVALEN_ASSETS/nave.gif" -background black -flatten "$E2E_TMP/nave.png"
+ship_templates nave
 [ -n "$(find_ship_anywhere "$E2E_TMP/resumed.png" "$E2E_TMP/nave.png")" ] ||
   fail "the ship turned: a key pressed while paused reached the game"
 
@@ -56,10 +56,7 @@ pf=$W
 focus "$pf"
 xdotool key Up
 wait_until 20 "the clock to reach 1" clock_at_least "$pf" 1
-xmessage -geometry +0+0 -name e2e-other "another program" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-other_window() { OTHER=$(xdotool search --classname '^e2e-other$' 2>/dev/null | head -n1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
-wait_until 20 "the other window" other_window
+open_other_program
 focus "$OTHER"
 sleep 0.3
 held=$(read_clock "$pf")

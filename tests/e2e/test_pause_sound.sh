@@ -5,8 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 
 raw="$E2E_TMP/audio.raw"
-readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
-recorded_at_least() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= $1 * BYTES_PER_SECOND / 10)); }
 
 start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
@@ -16,19 +14,15 @@ focus "$pf"
 xdotool key p
 sleep 0.3
 paused_at=$(stat -c %s "$raw" 2>/dev/null || echo 0)
-wait_until 20 "2.5 s more of recording" recorded_at_least $((paused_at * 10 / BYTES_PER_SECOND + 25))
+await_recording "$raw" $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 25)) 20
 xdotool key p
-wait_until 20 "2 s more of recording" recorded_at_least $((paused_at * 10 / BYTES_PER_SECOND + 45))
+await_recording "$raw" $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 45)) 20
 wm_close "$pf"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
 grep -q 'playing silently' "$E2E_TMP/game.err" && fail "the game did not use the disk audio device"
 
-rms() {
-  sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 "$@" |
-    awk -v per=$((RATE / 10)) 'NR > 2 { s += $2 * $2; if (++n == per) { printf "%.5f\n", sqrt(s / n); n = 0; s = 0 } }'
-}
-paste <(rms) <(rms highpass 3000) >"$E2E_TMP/rms.txt"
+paste <(audio_rms "$raw" 10) <(audio_rms "$raw" 10 highpass 3000) >"$E2E_TMP/rms.txt"
 # In tenths of a second of the recording, which only roughly follows the clock.
 awk '
   { full[NR - 1] = $1; high[NR - 1] = $2; n = NR }

@@ -7,11 +7,11 @@ source "$(dirname "$0")/lib.sh"
 
 start_x
 learn_clock 2
-convert "$KORVALEN_ASSETS/nave.gif" -background black -flatten "$E2E_TMP/nave.png"
+ship_templates nave
 state=$E2E_TMP/state
 best=$state/korvalen/best
 lime_in() { convert "$1" -crop "$2" +repage txt:- | grep -ci '#00FF00' || true; }
-readonly RECORD_REGION=120x32+120+48 HINT_REGION=400x20+138+429
+readonly RECORD_REGION=144x34+46+84 HINT_REGION=400x20+138+429
 
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$state"
 pid=$GAME_PID

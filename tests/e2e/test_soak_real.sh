@@ -32,10 +32,7 @@ elif [ "$mode" != plain ]; then
 fi
 
 start_x
-xmessage -geometry +0+0 -name e2e-other "another program" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-other_window() { OTHER=$(xdotool search --classname '^e2e-other$' 2>/dev/null | head -n1) && [ -n "$OTHER" ] && viewable "$OTHER"; }
-wait_until 20 "the other window" other_window
+open_other_program
 
 start_game "$assets" SDL_AUDIODRIVER=dummy
 await_window 674x488

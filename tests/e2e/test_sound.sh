@@ -6,17 +6,12 @@
 source "$(dirname "$0")/lib.sh"
 
 raw="$E2E_TMP/audio.raw"
-# The raw file has no header: this must match how platform/sdl/sdl_audio.cpp
-# opens the device (signed 16-bit native-endian stereo at 22050 Hz), which the
-# disk driver writes out as it is.
-readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
 
 start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 await_window 674x488
 await_window 677x453 30
-long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 13 * BYTES_PER_SECOND)); }
-wait_until 40 "thirteen seconds of recorded sound" long_enough
+await_recording "$raw" 130 40
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
@@ -26,11 +21,7 @@ grep -q 'playing silently' "$E2E_TMP/game.err" && fail "the game did not use the
 # above 3 kHz. The synthesised theme has next to nothing above 3 kHz, while
 # the beep and the explosion have plenty, so the high band tells the effects
 # apart from it.
-power() {
-  sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 "$@" |
-    awk -v per=$((RATE / 100)) 'NR > 2 { s += $2 * $2; if (++n == per) { printf "%.8f\n", s / n; n = 0; s = 0 } }'
-}
-paste <(power) <(power highpass 3000) >"$E2E_TMP/power.txt"
+paste <(audio_power "$raw" 100) <(audio_power "$raw" 100 highpass 3000) >"$E2E_TMP/power.txt"
 # RMS of each tenth of a second, for finding the events.
 awk '{ f += $1; h += $2 } NR % 10 == 0 { printf "%.5f\t%.5f\n", sqrt(f / 10), sqrt(h / 10); f = h = 0 }' \
   "$E2E_TMP/power.txt" >"$E2E_TMP/rms.txt"

@@ -22,7 +22,6 @@ HIDE
 chmod +x "$hide"
 
 raw="$E2E_TMP/audio.raw"
-readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
 env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw")
 game=(unshare -m "$hide")
 case $case in
@@ -59,8 +58,7 @@ rm -f "$assets/sfx/Tema.ogg"
 start_x
 KORVALEN="$wrapper" start_game "$assets" "${env[@]}"
 await_window 674x488
-long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 2 * BYTES_PER_SECOND)); }
-wait_until 30 "two seconds of recorded sound" long_enough
+await_recording "$raw" 20
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
@@ -84,9 +82,7 @@ esac
 
 # Loudness per tenth of a second: nothing before the beep a second in (the
 # theme would start at once), then the beep itself.
-sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 |
-  awk -v per=$((RATE / 10)) 'NR > 2 { s += $2 * $2; if (++n == per) { printf "%.5f\n", sqrt(s / n); n = 0; s = 0 } }' \
-    >"$E2E_TMP/rms.txt"
+audio_rms "$raw" 10 >"$E2E_TMP/rms.txt"
 first_sound=$(awk '$1 >= 0.003 { print NR - 1; exit }' "$E2E_TMP/rms.txt")
 [ -n "$first_sound" ] || fail "not even the beep was heard"
 ((first_sound >= 5)) || fail "sound from $((first_sound * 100)) ms: the theme is not silent (rms.txt)"

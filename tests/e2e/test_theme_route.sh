@@ -22,12 +22,10 @@ case $change in
 esac
 
 raw="$E2E_TMP/audio.raw"
-readonly RATE=22050 BYTES_PER_SECOND=$((22050 * 2 * 2))
 start_x
 start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" KORVALEN_DEBUG=1
 await_window 674x488
-long_enough() { [ -f "$raw" ] && (($(stat -c %s "$raw") >= 3 * BYTES_PER_SECOND)); }
-wait_until 30 "three seconds of recorded sound" long_enough
+await_recording "$raw" 30
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
@@ -44,8 +42,8 @@ grep -q "^korvalen: debug: $line\$" "$E2E_TMP/game.err" || fail "no debug line: 
 
 # The theme's level: the median RMS of the tenths of a second over its first
 # 2.5 s, so that the beep a second in does not count.
-level=$(sox -t raw -r $RATE -e signed -b 16 -c 2 "$raw" -t dat - remix 1v0.5,2v0.5 silence 1 0.005 0.5% trim 0 2.5 |
-  awk -v per=$((RATE / 10)) 'NR > 2 { s += $2 * $2; if (++n == per) { r[k++] = sqrt(s / n); n = 0; s = 0 } }
+level=$(audio_rms "$raw" 10 silence 1 0.005 0.5% trim 0 2.5 |
+  awk '{ r[k++] = $1 }
     END { for (i = 1; i < k; i++) for (j = i; j > 0 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
           printf "%.2f\n", k ? 20 * log(r[int(k / 2)]) / log(10) : -99 }')
 note "theme level $level dB"

@@ -6,32 +6,22 @@ source "$(dirname "$0")/lib.sh"
 need_tools setxkbmap
 start_x
 setxkbmap -layout fr
-for g in nave navei naved; do
-  convert "$KORVALEN_ASSETS/$g.gif" -background black -flatten "$E2E_TMP/$g.png"
-done
+ship_templates nave navei naved
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488
 pf=$W
 focus "$pf"
 
-ship_is() {
-  local at
-  shot "$pf" "$E2E_TMP/wasd.png" || return 1
-  at=$(find_ship_anywhere "$E2E_TMP/wasd.png" "$E2E_TMP/$1.png")
-  [ -n "$at" ] || return 1
-  read -r SHIP_X SHIP_Y <<<"$at"
-}
-
 xdotool key z
-climbed() { ship_is nave && ((SHIP_Y <= 420)); }
+climbed() { ship_is "$pf" nave && ((SHIP_Y <= 420)); }
 wait_until 20 "Z on AZERTY to make the ship climb" climbed
 xdotool key q
-wait_until 20 "Q on AZERTY to turn the ship left" ship_is navei
+wait_until 20 "Q on AZERTY to turn the ship left" ship_is "$pf" navei
 
 setxkbmap -layout us
 sleep 0.5
 xdotool key d
-wait_until 20 "D to turn the ship right" ship_is naved
+wait_until 20 "D to turn the ship right" ship_is "$pf" naved
 
 wm_close "$pf"
 rc=$(game_exit_status)
