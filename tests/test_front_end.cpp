@@ -209,7 +209,7 @@ TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {
   ASSERT_GT(first, 0);
   EXPECT_EQ(best.best(), first);
   // The results screen shows its lines over the form's own picture only.
-  const kv::Rect hint = kv::Rect::of(150, 430, 380, 20), record = kv::Rect::of(120, 48, 80, 30);
+  const kv::Rect hint = kv::Rect::of(150, 430, 380, 20), record = kv::Rect::of(46, 84, 80, 30);
   for (kv::Rect r : {hint, record}) {
     EXPECT_TRUE(has_pixel(g.shown(g.project->Form2), r, 0x00FF00));
     EXPECT_FALSE(has_pixel(g.project->Form2->GetSurface(), r, 0x00FF00));

@@ -64,8 +64,8 @@ const limeIn = (page, x, y, w, h) => page.evaluate(([x, y, w, h]) => {
   return n;
 }, [x, y, w, h]);
 // The results screen's best-score lines: "RÉCORD n", then "¡NUEVO RÉCORD!".
-const recordLines = async page => [await limeIn(page, 120, 48, 200, 16),
-                                   await limeIn(page, 120, 64, 200, 16)];
+const recordLines = async page => [await limeIn(page, 46, 84, 200, 16),
+                                   await limeIn(page, 46, 100, 200, 16)];
 const fieldMiddle = page => limeIn(page, 287, 224, 100, 40);
 const canvasSize = page => page.evaluate(() => {
   const c = document.getElementById('screen');
