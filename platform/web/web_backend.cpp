@@ -20,7 +20,7 @@ namespace {
 constexpr double kPadPeriodMs = 10;
 
 // The page's key codes are the desktop's virtual-key codes for every key the
-// desktop passes on.
+// desktop passes on, and for Pause, which the front end keeps for itself.
 int virtual_key(int code) {
   if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
   if (code >= 112 && code <= 123) return code;  // F1 to F12
@@ -31,6 +31,7 @@ int virtual_key(int code) {
     case 16:
     case 17:
     case 18:
+    case 19:
     case 27:
     case 45:
     case 46:

@@ -288,7 +288,7 @@ async function explosionPeaks(executablePath) {
     // A pause, by the key or by hiding the tab: nothing moves, not even the
     // meteor that ends an idle game within 4 s, and the game goes on after.
     const pauses = [
-      ['P', p => p.keyboard.press('KeyP'), p => p.keyboard.press('KeyP')],
+      ['P (ended by Pause)', p => p.keyboard.press('KeyP'), p => p.keyboard.press('Pause')],
       ['a hidden tab', p => setVisibility(p, true), p => setVisibility(p, false)],
     ];
     for (const [how, pause, resume] of pauses) {
