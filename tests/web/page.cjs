@@ -254,8 +254,8 @@ async function explosionPeaks(executablePath) {
     }
     await page.close();
 
-    // A game controller: its d-pad and left stick steer, and the pads are read
-    // only while one is connected.
+    // A game controller: its d-pad and left stick steer, Start pauses, and the
+    // pads are read only while one is connected.
     page = await fresh(browser, errors, {}, fakeGamepad);
     await page.click('#screen');
     await page.waitForTimeout(300);
@@ -274,6 +274,9 @@ async function explosionPeaks(executablePath) {
       await page.evaluate(() => { fakePad.axes[0] = 0.1; });
       await page.waitForTimeout(1000);
       const x2 = await shipX(page);
+      await page.evaluate(() => { fakePad.buttons[9] = { pressed: true, value: 1 }; });
+      await page.waitForTimeout(100);
+      const sign = await fieldMiddle(page);
       await page.evaluate(() => plugPad(false));
       const reads = await page.evaluate(() => padReads);
       await page.waitForTimeout(300);
@@ -282,6 +285,7 @@ async function explosionPeaks(executablePath) {
             `${unplugged} before, ${later - reads} after unplugging`);
       check('the d-pad steers the ship left', x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
       check('the left stick steers it right', x2 > x1 + 5, `${x1} -> ${x2}`);
+      check('Start pauses', sign > 0, `${sign} sign pixels`);
     }
     await page.close();
 
