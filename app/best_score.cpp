@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/native_path.h"
 #include "platform/open_flags.h"
 
 namespace kv {
@@ -50,11 +51,6 @@ bool write_all(int fd, std::string_view s) {
 }
 
 #ifdef _WIN32
-// The game's paths are UTF-8, as SDL gives them; Windows takes them wide.
-std::filesystem::path native_path(const std::string& path) {
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
 std::string windows_error_text(DWORD code) {
   char buf[256] = {};
   const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

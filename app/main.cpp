@@ -1,5 +1,4 @@
 // Korvalen: survive the star field as long as you can.
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,10 +8,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/best_score.h"
 #include "app/demo_backend.h"
 #include "app/front_end.h"
+#include "app/native_path.h"
 #include "app/options.h"
 #include "app/project1.h"
 #include "platform/sdl/sdl_backend.h"
@@ -40,8 +42,8 @@ struct Demo {
 
 std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
   if (o.play_demo) {
-    std::ifstream in(*o.play_demo);
-    if (in && std::filesystem::is_directory(*o.play_demo))
+    std::ifstream in(kv::native_path(*o.play_demo));
+    if (in && std::filesystem::is_directory(kv::native_path(*o.play_demo)))
       return bad_usage("option '--play-demo': '" + *o.play_demo + "' is a folder");
     if (!in)
       return bad_usage("option '--play-demo': cannot read '" + *o.play_demo +
@@ -54,7 +56,7 @@ std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
     }
   }
   if (o.record_demo) {
-    demo.record.open(*o.record_demo, std::ios::trunc);
+    demo.record.open(kv::native_path(*o.record_demo), std::ios::trunc);
     if (!demo.record)
       return bad_usage("option '--record-demo': cannot write '" + *o.record_demo +
                        "': " + std::strerror(errno));
@@ -67,8 +69,10 @@ std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kv::ParsedCommandLine cl = kv::parse_command_line(
-      {const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)});
+  const std::vector<std::string> args = kv::utf8_arguments(argc, argv);
+  std::vector<const char*> arg_ptrs;
+  for (const std::string& a : args) arg_ptrs.push_back(a.c_str());
+  const kv::ParsedCommandLine cl = kv::parse_command_line(arg_ptrs);
   using A = kv::ParsedCommandLine::Action;
   switch (cl.action) {
     case A::Help:
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
   const kv::Options& opt = cl.options;
   Demo demo;
   if (const auto rc = open_demo(opt, demo)) return *rc;
-  if (opt.data_dir && chdir(opt.data_dir->c_str()) != 0)
+  if (opt.data_dir && kv::enter_folder(*opt.data_dir) != 0)
     return bad_usage("option '--data-dir': cannot enter '" + *opt.data_dir +
                      "': " + std::strerror(errno));
 

@@ -40,6 +40,9 @@ start_x() {
 
 cd "$root/assets"
 export SDL_AUDIODRIVER=dummy
+# Other work on the machine weighs on both figures; the ratio is only as good
+# as the quiet it was measured in.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 start_x
 SDL_VIDEODRIVER=x11 "$BUILD/korvalen" 2>/dev/null &
@@ -67,6 +70,7 @@ g0=$(cpu_ticks "$game") s0=$(cpu_ticks "$server")
 sleep "$SECONDS_OF_PLAY"
 g1=$(cpu_ticks "$game") s1=$(cpu_ticks "$server")
 
+echo "load average           $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after"
 awk -v l="$linux" -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v hz="$hz" -v t="$SECONDS_OF_PLAY" 'BEGIN {
   lp = 100 * l / hz / t; wp = 100 * (g + s) / hz / t
   printf "Linux korvalen         %5.2f %% CPU\n", lp

@@ -157,6 +157,19 @@ TEST_F(BestScoreTest, AnotherRunsHigherBestIsKept) {
   EXPECT_EQ(best.best(), 60);
 }
 
+// A player's folders may be named in any script: the path is UTF-8 on every
+// system, and Windows must not narrow it to its ANSI code page.
+TEST_F(BestScoreTest, FolderNamedBeyondAscii) {
+  const std::u8string folder = (dir / u8"Jugador ñandú Łódź 星").u8string() + u8"/korvalen";
+  const std::string utf8_path = std::string(folder.begin(), folder.end()) + "/best";
+  std::ostringstream err;
+  EXPECT_TRUE(kv::BestScore(utf8_path, err).offer(42));
+  kv::BestScore again(utf8_path, err);
+  EXPECT_EQ(again.best(), 42);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_TRUE(fs::exists(fs::path(folder) / "best"));
+}
+
 #ifdef _WIN32
 TEST(BestScorePath, InTheGamesAppDataFolder) {
   const char* appdata = std::getenv("APPDATA");

@@ -16,6 +16,9 @@
 #include "platform/sdl/synth_music.h"
 #endif
 #include "platform/sdl/soundfont.h"
+#ifdef _WIN32
+#include "platform/sdl/midi_output.h"
+#endif
 
 namespace kv {
 
@@ -165,12 +168,7 @@ SDL_AudioDeviceID mixer_device() {
   return 0;
 }
 
-#ifdef _WIN32
-constexpr bool kNativeMidi = true;
-#else
-constexpr bool kNativeMidi = false;
-#endif
-
+#ifndef _WIN32
 // The soundfont is looked for only when a theme needs the synthesizer (a
 // player's own Tema.mid, or a missing rendering), and only once. Without a
 // usable one SDL_mixer would fall back to Timidity and fail on its
@@ -189,6 +187,7 @@ const std::string& theme_soundfont() {
   }();
   return found;
 }
+#endif
 
 }  // namespace
 
@@ -315,8 +314,13 @@ std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::stri
                                             : "through FluidSynth");
     }
     // Without a soundfont the port starts nothing: the game goes on without its
-    // theme. Windows plays MIDI through its own synthesizer and needs none.
-    const bool synthesize = clip->music == nullptr && (kNativeMidi || !theme_soundfont().empty());
+    // theme. Windows plays MIDI through its own synthesizer and needs none,
+    // but may have no synthesizer at all.
+#ifdef _WIN32
+    const bool synthesize = clip->music == nullptr && midi_output_present();
+#else
+    const bool synthesize = clip->music == nullptr && !theme_soundfont().empty();
+#endif
 #if KORVALEN_SYNTH_MUSIC
     if (synthesize && impl_->stereo16)
       clip->synth = std::make_unique<SynthMusic>(file.bytes, theme_soundfont(),

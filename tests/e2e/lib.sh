@@ -193,8 +193,11 @@ await_window() {
 
 # ---- Pixels
 
-# A window going away while it is read can leave import waiting for ever.
-shot() { timeout 20 import -silent -window "$1" "png:$2" 2>/dev/null; }
+# Given a window that no longer exists, import says so and then waits, as if
+# for one to be picked by hand; so it is asked only of a window that still
+# exists. One going away while it is read can still leave it waiting, hence
+# the timeout.
+shot() { exists "$1" && timeout 20 import -silent -window "$1" "png:$2" 2>/dev/null; }
 
 # Prints a pixel as RRGGBB.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
@@ -257,6 +260,7 @@ ship_templates() {
 # with that sprite (made by ship_templates).
 ship_is() {
   local at
+  exists "$1" || fail "window $1 is gone: the ship was wrecked or the game ended"
   shot "$1" "$E2E_TMP/ship.png" || return 1
   at=$(find_ship_anywhere "$E2E_TMP/ship.png" "$E2E_TMP/$2.png")
   [ -n "$at" ] || return 1

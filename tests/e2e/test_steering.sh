@@ -12,18 +12,16 @@ await_window 674x488
 pf=$W
 focus "$pf"
 
-ship_is "$pf" nave || fail "no ship near its start place"
-[ "$SHIP_X $SHIP_Y" = "370 440" ] || fail "the ship starts at $SHIP_X,$SHIP_Y"
-
 # The meteor starts in the ship's lane at 1 s and hits at 3.6 s, so Up must
 # follow Down quickly even on a slow machine: the picture taken after Down
-# (two of the ship's 150 ms steps later) is looked at once Up is on its way.
+# (two of the ship's 150 ms steps later) is looked at once Up is on its way,
+# and it is also where the ship's start is checked.
 xdotool key Down
 sleep 0.4
 shot "$pf" "$E2E_TMP/after_down.png" || fail "no screenshot after Down"
 xdotool key Up
-[ "$(find_ship_anywhere "$E2E_TMP/after_down.png" "$E2E_TMP/nave.png")" = "370 440" ] ||
-  fail "Down moved or turned the ship before it had gone up"
+at=$(find_ship_anywhere "$E2E_TMP/after_down.png" "$E2E_TMP/nave.png")
+[ "$at" = "370 440" ] || fail "after Down the upright ship is not at its start 370 440 (found '$at'): Down moved or turned it"
 
 last_y=440
 climbed() {

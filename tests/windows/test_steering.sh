@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# An arrow key steers korvalen.exe under Wine: Up takes the ship off its start
-# line, read back from screenshots.
+# An arrow key steers korvalen.exe under Wine: Up takes the ship up its own
+# column, read back from screenshots.
 source "$(dirname "$0")/lib.sh"
 
 start_x
-convert "$KORVALEN_ASSETS/nave.gif" -background black -flatten "$E2E_TMP/nave.png"
+ship_templates nave
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488 60
 pf=$W
@@ -15,8 +15,8 @@ ship_at() {
   read -r SHIP_X SHIP_Y < <(find_ship "$E2E_TMP/steer.png" "$E2E_TMP/nave.png" 330 250 110 230)
   [ -n "${SHIP_Y:-}" ]
 }
-wait_until 30 "the ship on its start line" ship_at
-[ "$SHIP_X $SHIP_Y" = "370 440" ] || fail "the ship starts at $SHIP_X,$SHIP_Y"
+# The meteor hits the start line at 3.6 s, so Up goes first; the ship's start
+# is the headless render's, which windows.game compares.
 xdotool key Up
 climbed() { ship_at && [ "$SHIP_X" -eq 370 ] && ((SHIP_Y < 440)); }
 wait_until 30 "the ship to climb" climbed
