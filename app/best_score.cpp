@@ -25,7 +25,7 @@ namespace kv {
 namespace {
 
 constexpr int kMaxPoints = 999'999'999;
-constexpr std::size_t kMaxFile = 64;  // a number and a newline; more is not ours
+constexpr std::size_t kMaxLine = 64;  // a number and a newline; more is not ours
 
 #ifndef _WIN32
 std::string folder_of(const std::string& path) {
@@ -92,29 +92,30 @@ std::string default_best_score_path() {
 }
 #endif
 
-BestScore::BestScore(std::string path, std::ostream& err) : path_(std::move(path)), err_(err) {
-  if (path_.empty()) return;
-  int value = 0;
-  if (read(value) == Read::Ok) best_ = value;
-}
+namespace {
 
-void BestScore::tell_once(bool& told, const std::string& text) {
-  if (told) return;
-  told = true;
-  err_ << "korvalen: " << text << '\n';
-}
+// The desktop's place: one small file, replaced atomically.
+class FileStore : public ScoreStore {
+ public:
+  explicit FileStore(std::string path) : path_(std::move(path)) {}
+  Load load(std::string& text) override;
+  std::string save(const std::string& text) override;
+  std::string name() const override { return path_; }
 
-BestScore::Read BestScore::read(int& value) {
+ private:
+  std::string path_;
+};
+
+ScoreStore::Load FileStore::load(std::string& text) {
   const int fd = open_for_reading(path_);
   if (fd < 0) {
     // No file, or no folder for one: nothing kept yet.
-    if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
-    bad_ = true;
-    tell_once(told_bad_, path_ + ": cannot read the best score (" + errno_text(errno) +
-                             "); it is left as it is and no best is kept");
-    return Read::Bad;
+    if (errno == ENOENT || errno == ENOTDIR) return Load::Missing;
+    text = errno_text(errno);
+    return Load::Failed;
   }
-  std::vector<char> buf(kMaxFile + 1);
+  // One byte past what a best can take is enough to know it is not one.
+  std::vector<char> buf(kMaxLine + 1);
   std::size_t got = 0;
   int read_errno = 0;
   while (got < buf.size()) {
@@ -125,33 +126,16 @@ BestScore::Read BestScore::read(int& value) {
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  std::string_view text(buf.data(), got);
-  const char* why = nullptr;
-  if (read_errno)
-    why = nullptr;
-  else if (got > kMaxFile)
-    why = "too long";
-  else if (text.empty() || text.back() != '\n')
-    why = "not a whole line";
-  else {
-    text.remove_suffix(1);
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
-        value > kMaxPoints || (text.size() > 1 && text[0] == '0'))
-      why = "not a number of points";
+  if (read_errno) {
+    text = errno_text(read_errno);
+    return Load::Failed;
   }
-  if (!read_errno && !why) return Read::Ok;
-  bad_ = true;
-  tell_once(told_bad_,
-            path_ + ": " +
-                (read_errno ? "cannot read the best score (" + errno_text(read_errno) + ")"
-                            : std::string("damaged best score (") + why + ")") +
-                "; it is left as it is and no best is kept");
-  return Read::Bad;
+  text.assign(buf.data(), got);
+  return Load::Ok;
 }
 
 #ifdef _WIN32
-bool BestScore::write(int value) {
+std::string FileStore::save(const std::string& line) {
   namespace fs = std::filesystem;
   const fs::path target = native_path(path_);
   std::error_code ec;
@@ -162,14 +146,9 @@ bool BestScore::write(int value) {
   const fs::path tmp = native_path(path_ + "." + std::to_string(GetCurrentProcessId()) + ".new");
   const int fd =
       ::_wopen(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, _S_IREAD | _S_IWRITE);
-  if (fd < 0) {
-    tell_once(told_unwritable_, "cannot keep the best score in " + dir + " (" + errno_text(errno) +
-                                    "); playing on without it");
-    return false;
-  }
+  if (fd < 0) return dir + " (" + errno_text(errno) + ")";
   // The new best reaches the disk under a name of its own before it takes the
   // place of the old one in a single move that returns once it is on disk.
-  const std::string line = std::to_string(value) + '\n';
   bool ok = write_all(fd, line) && ::_commit(fd) == 0;
   std::string why = ok ? std::string() : errno_text(errno);
   if (::_close(fd) != 0 && ok) {
@@ -183,27 +162,20 @@ bool BestScore::write(int value) {
   }
   if (!ok) {
     fs::remove(tmp, ec);
-    tell_once(told_unwritable_,
-              "cannot keep the best score in " + path_ + " (" + why + "); playing on without it");
-    return false;
+    return path_ + " (" + why + ")";
   }
-  return true;
+  return {};
 }
 #else
-bool BestScore::write(int value) {
+std::string FileStore::save(const std::string& line) {
   const std::string dir = folder_of(path_);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::string tmp = path_ + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    tell_once(told_unwritable_, "cannot keep the best score in " + dir + " (" + errno_text(errno) +
-                                    "); playing on without it");
-    return false;
-  }
+  if (fd < 0) return dir + " (" + errno_text(errno) + ")";
   // The new best reaches the disk under a name of its own before it takes the
   // place of the old one, so the file is whole at every instant.
-  const std::string line = std::to_string(value) + '\n';
   bool ok = ::fchmod(fd, 0644) == 0 && write_all(fd, line) && ::fsync(fd) == 0;
   int e = errno;
   if (::close(fd) != 0 && ok) {
@@ -216,9 +188,7 @@ bool BestScore::write(int value) {
   }
   if (!ok) {
     ::unlink(tmp.c_str());
-    tell_once(told_unwritable_, "cannot keep the best score in " + path_ + " (" + errno_text(e) +
-                                    "); playing on without it");
-    return false;
+    return path_ + " (" + errno_text(e) + ")";
   }
   // The rename itself must survive a power cut too.
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -226,18 +196,64 @@ bool BestScore::write(int value) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
+  return {};
 }
 #endif
 
+}  // namespace
+
+BestScore::BestScore(std::string path, std::ostream& err)
+    : BestScore(path.empty() ? nullptr : std::make_unique<FileStore>(std::move(path)), err) {}
+
+BestScore::BestScore(std::unique_ptr<ScoreStore> store, std::ostream& err)
+    : store_(std::move(store)), err_(err) {
+  if (!store_) return;
+  int value = 0;
+  if (read(value) == Read::Ok) best_ = value;
+}
+
+void BestScore::tell_once(bool& told, const std::string& text) {
+  if (told) return;
+  told = true;
+  err_ << "korvalen: " << text << '\n';
+}
+
+BestScore::Read BestScore::read(int& value) {
+  std::string line;
+  const ScoreStore::Load got = store_->load(line);
+  if (got == ScoreStore::Load::Missing) return Read::Missing;
+  std::string_view text(line);
+  const char* why = nullptr;
+  if (got == ScoreStore::Load::Failed)
+    why = nullptr;
+  else if (text.size() > kMaxLine)
+    why = "too long";
+  else if (text.empty() || text.back() != '\n')
+    why = "not a whole line";
+  else {
+    text.remove_suffix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
+        value > kMaxPoints || (text.size() > 1 && text[0] == '0'))
+      why = "not a number of points";
+  }
+  if (got == ScoreStore::Load::Ok && !why) return Read::Ok;
+  bad_ = true;
+  tell_once(told_bad_, store_->name() + ": " +
+                           (why ? std::string("damaged best score (") + why + ")"
+                                : "cannot read the best score (" + line + ")") +
+                           "; it is left as it is and no best is kept");
+  return Read::Bad;
+}
+
 bool BestScore::offer(int points) {
-  if (path_.empty() || bad_ || points <= 0) return false;
-  int on_disk = 0;
-  switch (read(on_disk)) {
+  if (!store_ || bad_ || points <= 0) return false;
+  int kept = 0;
+  switch (read(kept)) {
     case Read::Bad:
       return false;
     case Read::Ok:
-      if (!best_ || on_disk > *best_) best_ = on_disk;
+      if (!best_ || kept > *best_) best_ = kept;
       break;
     case Read::Missing:
       break;
@@ -245,7 +261,9 @@ bool BestScore::offer(int points) {
   const bool beaten = !best_ || points > *best_;
   if (!beaten) return false;
   // Shown as a new best even when it cannot be kept: the player did beat it.
-  write(points);
+  if (const std::string where = store_->save(std::to_string(points) + '\n'); !where.empty())
+    tell_once(told_unwritable_,
+              "cannot keep the best score in " + where + "; playing on without it");
   best_ = points;
   return true;
 }

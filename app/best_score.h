@@ -1,13 +1,31 @@
-// The best score a player has reached, kept between runs in a small text file.
-// A crash or a kill at any instant leaves the old best or the new one, never a
-// broken file; a file we cannot make sense of is left exactly as it is.
+// The best score a player has reached, kept between runs as one line of text:
+// in a small file on the desktop, in the page's storage in a browser. A crash
+// or a kill at any instant leaves the old best or the new one, never a broken
+// file; a value we cannot make sense of is left exactly as it is.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 namespace kv {
+
+// Where the line is kept. Each place fails in its own ways; the best score's
+// rules (what a valid line is, never lowering another run's best, telling a
+// problem once) are the same for all.
+class ScoreStore {
+ public:
+  enum class Load { Missing, Ok, Failed };
+  virtual ~ScoreStore() = default;
+  // The whole line, newline and all. On Failed, `text` says why.
+  virtual Load load(std::string& text) = 0;
+  // Replaces the line whole or not at all; "" when done, else where it could
+  // not be kept and why ("FOLDER (REASON)").
+  virtual std::string save(const std::string& text) = 0;
+  // Names the place in messages.
+  virtual std::string name() const = 0;
+};
 
 // $XDG_STATE_HOME/korvalen/best, else ~/.local/state/korvalen/best; empty when
 // neither variable gives an absolute folder. On Windows, best in the game's
@@ -19,6 +37,8 @@ class BestScore {
   // An empty path keeps nothing: no best is read and none is written.
   // Problems are told once each on `err`, prefixed "korvalen: ".
   BestScore(std::string path, std::ostream& err);
+  // Kept in `store`; null keeps nothing.
+  BestScore(std::unique_ptr<ScoreStore> store, std::ostream& err);
 
   // The best before the game now being played, if one is known.
   std::optional<int> best() const { return best_; }
@@ -31,10 +51,9 @@ class BestScore {
  private:
   enum class Read { Missing, Ok, Bad };
   Read read(int& value);
-  bool write(int value);
   void tell_once(bool& told, const std::string& text);
 
-  std::string path_;
+  std::unique_ptr<ScoreStore> store_;
   std::ostream& err_;
   std::optional<int> best_;
   bool bad_ = false;  // damaged or unreadable: never replaced in this run

@@ -18,6 +18,7 @@ constexpr int kVkSpace = 32;
 const char* const kPauseSign = "PAUSA";
 const char* const kHint = "ENTER: otra partida \xB7 ESC: salir";
 const char* const kHintEndOnly = "ESC: salir";
+const char* const kHintAgainOnly = "ENTER: otra partida";
 const char* const kRecord =
     "R\xC9"
     "CORD ";
@@ -61,7 +62,7 @@ Micros FrontEnd::now() {
 void FrontEnd::wait_until(Micros deadline) {
   if (!paused_ && !held_.empty()) return;
   // While paused nothing of the game is due: only input can end the wait.
-  inner_.wait_until(paused_ || deadline == kNever ? kNever : deadline + lost_);
+  inner_.wait_until(deadline_for(deadline));
 }
 
 std::unique_ptr<WindowPort> FrontEnd::create_window(const WindowSpec& desc) {
@@ -96,9 +97,13 @@ void FrontEnd::shown(FrontWindow* w) {
       notes.back().place(kRecordLeft, kRecordTop + notes.front().height());
     }
   }
-  CaptionOverlay hint(options_.again ? kHint : kHintEndOnly, kLabelFont);
-  hint.place((w->width() - hint.width()) / 2, w->height() - hint.height() - kHintBottomGap);
-  notes.push_back(std::move(hint));
+  const char* says = options_.again ? (options_.quit ? kHint : kHintAgainOnly)
+                                    : (options_.quit ? kHintEndOnly : nullptr);
+  if (says) {
+    CaptionOverlay hint(says, kLabelFont);
+    hint.place((w->width() - hint.width()) / 2, w->height() - hint.height() - kHintBottomGap);
+    notes.push_back(std::move(hint));
+  }
   w->set_notes(std::move(notes));
 }
 
@@ -109,6 +114,7 @@ void FrontEnd::set_paused(bool on) {
   else
     lost_ += inner_.now() - paused_since_;
   paused_ = on;
+  paused_away_ = false;
   if (pause_sound_) pause_sound_(on);
   for (FrontWindow* w : windows_) {
     if (on && w->shown())
@@ -120,6 +126,15 @@ void FrontEnd::set_paused(bool on) {
 
 void FrontEnd::focus_left() {
   if (options_.autopause) set_paused(true);
+}
+
+void FrontEnd::set_away(bool away) {
+  if (away && !paused_) {
+    set_paused(true);
+    paused_away_ = true;
+  } else if (!away && paused_away_) {
+    set_paused(false);
+  }
 }
 
 bool FrontEnd::poll(InputEvent& ev) {
@@ -155,7 +170,7 @@ bool FrontEnd::pass(InputEvent& ev) {
           ev = {K::Quit, nullptr, 0};
           return true;
         }
-        if (ev.key == kVkEscape) {
+        if (options_.quit && ev.key == kVkEscape) {
           ev = {K::Close, results_, 0};
           return true;
         }

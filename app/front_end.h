@@ -22,6 +22,7 @@ class FrontEnd : public Backend {
   struct Options {
     bool autopause = false;  // losing the focus pauses too
     bool again = true;       // the results screen offers another game
+    bool quit = true;        // Escape there ends the program (a page cannot end)
   };
   // `pause_sound` holds (true) and releases (false) every sound where it is.
   FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound = {});
@@ -39,6 +40,14 @@ class FrontEnd : public Backend {
   // The keyboard focus went to another program. The game itself learns of
   // it only when the focus comes back, as it always did.
   void focus_left();
+  // The player cannot see the game (a hidden browser tab): it pauses, and
+  // goes on when it can be seen again unless the player had paused it.
+  void set_away(bool away);
+  // The back-end's instant for a deadline on the game's clock; never while
+  // paused, since no time passes for the game then.
+  Micros deadline_for(Micros game_deadline) const {
+    return paused_ || game_deadline == kNever ? kNever : game_deadline + lost_;
+  }
 
   Micros now() override;
   void wait_until(Micros deadline) override;
@@ -71,8 +80,9 @@ class FrontEnd : public Backend {
   bool results_up_ = false;
   bool again_ = false;
   bool paused_ = false;
-  Micros paused_since_ = 0;  // on the back-end's clock
-  Micros lost_ = 0;          // time spent paused, which the game never sees
+  bool paused_away_ = false;  // by set_away, not by the player
+  Micros paused_since_ = 0;   // on the back-end's clock
+  Micros lost_ = 0;           // time spent paused, which the game never sees
   // Focus changes during a pause, handed on when it ends: at the same
   // instant of the game's time, since none passes while paused.
   std::deque<InputEvent> held_;

@@ -144,23 +144,43 @@ TEST(FrontEnd, FocusPausesOnlyWhenAsked) {
   }
 }
 
+// A browser tab hidden and shown again: the pause it brings ends with it, but
+// a pause the player chose outlasts it.
+TEST(FrontEnd, AwayPausesUntilBackUnlessThePlayerPaused) {
+  for (bool by_player : {false, true}) {
+    SCOPED_TRACE(by_player);
+    FrontGame g;
+    if (by_player) g.key(400, 'P');
+    g.run_to(500);
+    g.front.set_away(true);
+    EXPECT_TRUE(g.front.paused());
+    g.front.set_away(false);
+    EXPECT_EQ(g.front.paused(), by_player);
+  }
+}
+
 struct ResultsCase {
   const char* name;
   int vk;
   bool to_results_window;
   bool again;
   bool ends;
+  bool can_quit = true;  // a page cannot end itself
 };
 
 TEST(FrontEnd, KeysOnTheResultsScreen) {
   const ResultsCase cases[] = {
-      {"Enter", 13, true, true, true},           {"Space", 32, true, true, true},
-      {"pad A", kv::kVkPadA, false, true, true}, {"Escape", 27, true, false, true},
+      {"Enter", 13, true, true, true},
+      {"Space", 32, true, true, true},
+      {"pad A", kv::kVkPadA, false, true, true},
+      {"Escape", 27, true, false, true},
       {"a letter", 'X', true, false, false},
+      {"Escape where nothing ends", 27, true, false, false, false},
+      {"Enter where nothing ends", 13, true, true, true, false},
   };
   for (const ResultsCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FrontGame g;
+    FrontGame g({.quit = c.can_quit});
     g.run_to(6000);  // no steering: the meteor wrecks the ship, results at ~4.6 s
     ASSERT_EQ(g.project->Form1, nullptr);
     g.key(7000, c.vk, c.to_results_window ? g.real(g.project->Form2) : nullptr);

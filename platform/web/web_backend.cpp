@@ -16,8 +16,11 @@ namespace kv {
 
 namespace {
 
+// How often connected game controllers are read, as on the desktop.
+constexpr double kPadPeriodMs = 10;
+
 // The page's key codes are the desktop's virtual-key codes for every key the
-// desktop passes on.
+// desktop passes on, and for Pause, which the front end keeps for itself.
 int virtual_key(int code) {
   if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
   if (code >= 112 && code <= 123) return code;  // F1 to F12
@@ -28,6 +31,7 @@ int virtual_key(int code) {
     case 16:
     case 17:
     case 18:
+    case 19:
     case 27:
     case 45:
     case 46:
@@ -84,7 +88,11 @@ EM_BOOL on_touch(int, const EmscriptenTouchEvent*, void* self) {
 
 }  // namespace
 
-WebBackend::WebBackend() : origin_ms_(emscripten_get_now()) {
+WebBackend::WebBackend()
+    : origin_ms_(emscripten_get_now()), pads_([this] {
+        // A controller just plugged in is read from now on.
+        if (!in_instant_) arm();
+      }) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
   emscripten_set_mousedown_callback("#screen", this, EM_TRUE, on_mouse);
   emscripten_set_touchstart_callback("#screen", this, EM_TRUE, on_touch);
@@ -148,7 +156,7 @@ void WebBackend::play_script(std::deque<std::pair<Micros, InputEvent>> script) {
 }
 
 void WebBackend::key(int virtual_key) {
-  if (scripted_ || hidden_since_ms_ >= 0) return;
+  if (scripted_ || hidden_) return;
   if (start_) {
     gesture();
     return;
@@ -158,7 +166,7 @@ void WebBackend::key(int virtual_key) {
 }
 
 void WebBackend::gesture() {
-  page::resume_audio();
+  if (!sound_paused_) page::resume_audio();
   if (!start_) return;
   auto start = std::move(start_);
   start_ = nullptr;
@@ -182,9 +190,20 @@ void WebBackend::forget(WebWindow* w) {
   if (current_ == w) current_ = windows_.empty() ? nullptr : windows_.back();
 }
 
+void WebBackend::pause_sound(bool paused) {
+  sound_paused_ = paused;
+  if (paused)
+    page::suspend_audio();
+  else if (!start_)
+    page::resume_audio();
+}
+
 void WebBackend::set_hidden(bool hidden) {
-  if (hidden == (hidden_since_ms_ >= 0)) return;
-  if (hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  if (away_) {
+    away_(hidden);
+  } else if (hidden) {
     hidden_since_ms_ = emscripten_get_now();
     page::suspend_audio();
   } else {
@@ -198,14 +217,19 @@ void WebBackend::set_hidden(bool hidden) {
 void WebBackend::arm() {
   if (timer_) emscripten_clear_timeout(timer_);
   timer_ = 0;
-  if (!next_due_ || hidden_since_ms_ >= 0) return;
-  Micros due = next_due_();
+  if (hidden_ || (!next_due_ && !reading_pads())) return;
+  Micros due = next_due_ ? next_due_() : kNever;
   if (scripted_ && !script_.empty()) due = std::min(due, script_.front().first);
-  if (due == kNever) return;
   target_ = due;
-  // Browser timers count whole milliseconds and never fire early.
-  const double late_ms = emscripten_get_now() - origin_ms_ - static_cast<double>(due) / 1000.0;
-  const double ms = std::max(0.0, std::ceil(-late_ms));
+  double ms = kPadPeriodMs;
+  if (due != kNever) {
+    // Browser timers count whole milliseconds and never fire early.
+    const double late_ms = emscripten_get_now() - origin_ms_ - static_cast<double>(due) / 1000.0;
+    ms = std::max(0.0, std::ceil(-late_ms));
+    if (reading_pads()) ms = std::min(ms, kPadPeriodMs);
+  } else if (!reading_pads()) {
+    return;  // nothing is due and nothing needs looking at: the page sleeps
+  }
   timer_ = emscripten_set_timeout(on_timer, ms, this);
 }
 
@@ -218,8 +242,18 @@ void WebBackend::on_timer(void* self) {
       b->input_.push_back(b->script_.front().second);
       b->script_.pop_front();
     }
+    b->wake();
+    return;
   }
-  b->wake();
+  std::vector<int> keys;
+  if (b->reading_pads()) b->pads_.read(keys);
+  // Each press wakes the loop (or starts the game) as a key would.
+  for (int vk : keys) b->key(vk);
+  if (!keys.empty()) return;
+  if (b->target_ != kNever && b->now() >= b->target_)
+    b->wake();
+  else
+    b->arm();
 }
 
 void WebBackend::wake() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/web/web_gamepad.h"
 
 namespace kv {
 
@@ -41,6 +42,12 @@ class WebBackend : public Backend {
   // Puts a window on the canvas before its form is shown.
   void preview(WindowPort* window);
 
+  // Takes over what a hidden tab does to the game (the front end pauses it);
+  // without it the back-end's own clock stands still while hidden.
+  void on_away(std::function<void(bool hidden)> away) { away_ = std::move(away); }
+  // Holds (true) and lets out (false) every sound where it is.
+  void pause_sound(bool paused);
+
   // Plays timed input instead of the player's, on a clock that stops at every
   // instant the headless one would, paced by the real one; no gesture needed.
   void play_script(std::deque<std::pair<Micros, InputEvent>> script);
@@ -62,6 +69,7 @@ class WebBackend : public Backend {
   void arm();
   void wake();
   static void on_timer(void* self);
+  bool reading_pads() const { return !scripted_ && pads_.any(); }
 
   double origin_ms_;
   bool scripted_ = false;
@@ -74,9 +82,13 @@ class WebBackend : public Backend {
   std::function<void()> instant_;
   std::function<Micros()> next_due_;
   std::function<void()> start_;
+  std::function<void(bool)> away_;
   long timer_ = 0;
   bool in_instant_ = false;
-  double hidden_since_ms_ = -1;  // the real clock when the tab went hidden
+  bool hidden_ = false;
+  bool sound_paused_ = false;
+  double hidden_since_ms_ = -1;  // without `away_`: the real clock when the tab went hidden
+  WebGamepads pads_;
 };
 
 }  // namespace kv

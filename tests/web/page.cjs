@@ -1,6 +1,8 @@
 // The page in a real browser: it loads cleanly, the canvas shows what the
-// headless back-end paints, the arrows steer the ship, and the results
-// screen takes the canvas over at its own size.
+// headless back-end paints, the arrows (keys, the on-screen pad, a game
+// controller) steer the ship, a pause stops the game's clock, and the results
+// screen takes the canvas over at its own size and shows the best score kept
+// in the page's storage.
 // A demo prints, line for line and instant for instant, what korvalen-sim
 // printed for the same script.
 // usage: node page.cjs URL CHROMIUM TMPDIR REPLAYS (TMPDIR holds start.png)
@@ -53,15 +55,66 @@ const shipX = page => page.evaluate(() => {
   return best.width ? best.from + best.width / 2 : -1;
 });
 
-async function fresh(browser, errors) {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
-  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+// Pixels of the labels' lime in a rectangle of the canvas: the front end's
+// captions (the pause sign, the best score's lines) are drawn in it.
+const limeIn = (page, x, y, w, h) => page.evaluate(([x, y, w, h]) => {
+  const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+  let n = 0;
+  for (let i = 0; i < d.length; i += 4) n += d[i] < 40 && d[i + 1] > 200 && d[i + 2] < 40;
+  return n;
+}, [x, y, w, h]);
+// The results screen's best-score lines: "RÉCORD n", then "¡NUEVO RÉCORD!".
+const recordLines = async page => [await limeIn(page, 46, 84, 200, 16),
+                                   await limeIn(page, 46, 100, 200, 16)];
+const fieldMiddle = page => limeIn(page, 287, 224, 100, 40);
+const canvasSize = page => page.evaluate(() => {
+  const c = document.getElementById('screen');
+  return c.width + 'x' + c.height;
+});
+
+// A page of its own (its own storage); `warnings` gathers the console's.
+async function fresh(browser, errors, options = {}, init, warnings) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 }, ...options });
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warning' && warnings) warnings.push(m.text());
+  });
   page.on('pageerror', e => errors.push(String(e)));
+  if (init) await page.addInitScript(init);
   const t0 = Date.now();
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById('screen').width > 1);
   console.log(`     first frame after ${Date.now() - t0} ms`);
   return page;
+}
+
+// Starts a game with a key and leaves it to the meteor; true once the results
+// screen has the canvas.
+async function playToResults(page) {
+  await page.keyboard.press('Space');
+  return page.waitForFunction(() => {
+    const c = document.getElementById('screen');
+    return c.width === 677 && c.height === 453;
+  }, null, { timeout: 20000 }).then(() => true, () => false);
+}
+
+// A game controller, as the Gamepad API shows one; reads are counted.
+function fakeGamepad() {
+  const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  window.fakePad = pad;
+  window.padReads = 0;
+  Object.defineProperty(navigator, 'getGamepads', {
+    configurable: true,
+    value: () => { window.padReads++; return pad.connected ? [pad, null, null, null] : [null]; },
+  });
+  window.plugPad = on => {
+    pad.connected = on;
+    const e = new Event(on ? 'gamepadconnected' : 'gamepaddisconnected');
+    e.gamepad = pad;
+    dispatchEvent(e);
+  };
 }
 
 // What the browser tells a page when its tab goes to the background and back.
@@ -237,15 +290,137 @@ async function soundLevels(executablePath) {
       await page.close();
     }
 
-    // Left alone, the meteor ends the game within seconds.
-    page = await fresh(browser, errors);
-    await page.keyboard.press('Space');
-    const results = await page.waitForFunction(() => {
-      const c = document.getElementById('screen');
-      return c.width === 677 && c.height === 453;
-    }, null, { timeout: 20000 }).then(() => true, () => false);
-    check('the results screen makes the canvas 677x453', results);
+    // The on-screen pad of a touch screen: its first tap starts the game, the
+    // next ones are arrow keys.
+    page = await fresh(browser, errors, { hasTouch: true, isMobile: true });
+    check('a touch screen shows the on-screen pad', await page.isVisible('#pad'));
+    await page.tap('#pad button[data-key="38"]');
+    await page.waitForTimeout(200);
+    {
+      const x0 = await shipX(page);
+      await page.tap('#pad button[data-key="37"]');
+      await page.waitForTimeout(800);
+      const x1 = await shipX(page);
+      check('the pad\'s left arrow steers the ship left', x0 > 0 && x1 > 0 && x1 < x0 - 5,
+            `${x0} -> ${x1}`);
+    }
     await page.close();
+
+    // A game controller: its d-pad and left stick steer, Start pauses, and the
+    // pads are read only while one is connected.
+    page = await fresh(browser, errors, {}, fakeGamepad);
+    await page.click('#screen');
+    await page.waitForTimeout(300);
+    {
+      const unplugged = await page.evaluate(() => padReads);
+      await page.evaluate(() => plugPad(true));
+      await page.waitForTimeout(100);
+      const x0 = await shipX(page);
+      await page.evaluate(() => { fakePad.buttons[14] = { pressed: true, value: 1 }; });
+      await page.waitForTimeout(100);
+      await page.evaluate(() => { fakePad.buttons[14] = { pressed: false, value: 0 }; });
+      await page.waitForTimeout(700);
+      const x1 = await shipX(page);
+      await page.evaluate(() => { fakePad.axes[0] = 0.9; });
+      await page.waitForTimeout(100);
+      await page.evaluate(() => { fakePad.axes[0] = 0.1; });
+      await page.waitForTimeout(1000);
+      const x2 = await shipX(page);
+      await page.evaluate(() => { fakePad.buttons[9] = { pressed: true, value: 1 }; });
+      await page.waitForTimeout(100);
+      const sign = await fieldMiddle(page);
+      await page.evaluate(() => plugPad(false));
+      const reads = await page.evaluate(() => padReads);
+      await page.waitForTimeout(300);
+      const later = await page.evaluate(() => padReads);
+      check('no controller, no reading', unplugged === 0 && later === reads,
+            `${unplugged} before, ${later - reads} after unplugging`);
+      check('the d-pad steers the ship left', x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
+      check('the left stick steers it right', x2 > x1 + 5, `${x1} -> ${x2}`);
+      check('Start pauses', sign > 0, `${sign} sign pixels`);
+    }
+    await page.close();
+
+    // A pause, by the key or by hiding the tab: nothing moves, not even the
+    // meteor that ends an idle game within 4 s, and the game goes on after.
+    const pauses = [
+      ['P (ended by Pause)', p => p.keyboard.press('KeyP'), p => p.keyboard.press('Pause')],
+      ['a hidden tab', p => setVisibility(p, true), p => setVisibility(p, false)],
+    ];
+    for (const [how, pause, resume] of pauses) {
+      page = await fresh(browser, errors);
+      await page.keyboard.press('Space');
+      await page.waitForTimeout(300);
+      await pause(page);
+      await page.waitForTimeout(100);
+      const sign = await fieldMiddle(page);
+      const before = await canvasPixels(page);
+      await page.waitForTimeout(4000);
+      const after = await canvasPixels(page);
+      await resume(page);
+      await page.waitForTimeout(800);
+      const size = await canvasSize(page);
+      const moved = (await canvasPixels(page)).some((v, i) => v !== after[i]);
+      check(`paused by ${how}: the sign shows and nothing moves`,
+            sign > 0 && before.every((v, i) => v === after[i]), `${sign} sign pixels`);
+      check(`paused by ${how}: the game goes on where it was`,
+            moved && size === '674x488' && (await fieldMiddle(page)) === 0, size);
+      await page.close();
+    }
+
+    // Left alone, the meteor ends the game within seconds. Its points are the
+    // best so far, shown as a new one and kept in the page's storage; after a
+    // reload, a better earlier best is read back and not beaten.
+    {
+      const warnings = [];
+      page = await fresh(browser, errors, {}, null, warnings);
+      check('the results screen makes the canvas 677x453', await playToResults(page));
+      const kept = await page.evaluate(() => localStorage.getItem('korvalen.best'));
+      const first = await recordLines(page);
+      check('the points are kept in localStorage', /^[1-9][0-9]*$/.test(kept), kept);
+      check('a first best shows as a new one', first[0] > 0 && first[1] > 0, first);
+      const better = String(Number(kept) + 100);
+      await page.evaluate(b => localStorage.setItem('korvalen.best', b), better);
+      await page.reload();
+      await page.waitForFunction(() => document.getElementById('screen').width > 1);
+      check('after a reload a game reaches the results', await playToResults(page));
+      const second = await recordLines(page);
+      check('after a reload the kept best shows, not beaten', second[0] > 0 && second[1] === 0,
+            second);
+      check('a lower score leaves the kept best',
+            (await page.evaluate(() => localStorage.getItem('korvalen.best'))) === better);
+      check('no warning about the best score', !warnings.some(w => w.includes('korvalen.best')),
+            warnings.join(' | '));
+      // Playing again: the canvas is the field's again, and a new game runs.
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(300);
+      check('Enter plays again on the field', (await canvasSize(page)) === '674x488',
+            await canvasSize(page));
+      await page.close();
+    }
+
+    // Storage that cannot be trusted or used: the game plays on, says so on
+    // the console, shows no best and leaves a value that is not ours alone.
+    const storages = [
+      ['a foreign value', () => localStorage.setItem('korvalen.best', '{"level":3}'),
+       '{"level":3}'],
+      ['storage that throws', () => Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The operation is insecure.', 'SecurityError'); } }),
+       null],
+    ];
+    for (const [what, init, left] of storages) {
+      const warnings = [];
+      page = await fresh(browser, errors, {}, init, warnings);
+      check(`${what}: the game is played to its results`, await playToResults(page));
+      const lines = await recordLines(page);
+      check(`${what}: no best is shown`, lines[0] === 0 && lines[1] === 0, lines);
+      check(`${what}: a console warning names it`,
+            warnings.some(w => w.includes('korvalen.best')), warnings.join(' | '));
+      if (left !== null)
+        check(`${what}: it is left as it was`,
+              (await page.evaluate(() => localStorage.getItem('korvalen.best'))) === left);
+      await page.close();
+    }
     // In real time, side by side: a quiet game, a meteor hit, one steered by keys.
     // The first is hidden for 2.5 s after its first line: the game stands still
     // meanwhile and then goes on as if never hidden.
@@ -270,8 +445,8 @@ async function soundLevels(executablePath) {
       await page.waitForTimeout(1500);
       const box = await page.evaluate(() => document.getElementById('errors').textContent);
       const told = said.concat(box).join(' | ');
-      check(`demo ${file}: the page names it and says why`,
-            told.includes(file) && told.includes(reason), told);
+      check(`demo ${file}: the page's error box names it and says why`,
+            box.includes(file) && box.includes(reason), told);
       check(`demo ${file}: no game is played`, !said.some(l => l.startsWith('{')), told);
       await page.close();
     }
