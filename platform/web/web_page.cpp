@@ -112,6 +112,10 @@ EM_JS(void, kv_stop_sound, (int id, int drop), {
   audio.clips[id] = null;
 });
 
+EM_JS(void, kv_warn, (const char* text), {
+  console.warn(UTF8ToString(text));
+});
+
 EM_JS(char*, kv_query, (const char* name), {
   const v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
   const n = lengthBytesUTF8(v) + 1;
@@ -160,6 +164,10 @@ void stop_sound(int id) {
 
 void drop_sound(int id) {
   kv_stop_sound(id, 1);
+}
+
+void warn(const std::string& text) {
+  kv_warn(text.c_str());
 }
 
 std::string query(const std::string& name) {

@@ -22,6 +22,8 @@ void play_sound(int id);
 // is not given out again).
 void stop_sound(int id);
 void drop_sound(int id);
+// A warning on the browser's console: said, and the game goes on.
+void warn(const std::string& text);
 // A parameter of the page's address ("" when absent).
 std::string query(const std::string& name);
 // Lets sound out: browsers keep the audio context shut until a gesture.

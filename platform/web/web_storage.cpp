@@ -34,9 +34,6 @@ EM_JS(char*, kv_save_item, (const char* key, const char* value), {
   return p;
 });
 
-EM_JS(void, kv_warn, (const char* text), {
-  console.warn(UTF8ToString(text));
-});
 // clang-format on
 
 namespace kv::page {
@@ -59,10 +56,6 @@ Stored load_item(const std::string& key) {
 
 std::string save_item(const std::string& key, const std::string& value) {
   return take(kv_save_item(key.c_str(), value.c_str()));
-}
-
-void warn(const std::string& text) {
-  kv_warn(text.c_str());
 }
 
 }  // namespace kv::page

@@ -16,7 +16,4 @@ Stored load_item(const std::string& key);
 // "" once kept, else why not.
 std::string save_item(const std::string& key, const std::string& value);
 
-// A warning on the browser's console.
-void warn(const std::string& text);
-
 }  // namespace kv::page

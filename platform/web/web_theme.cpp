@@ -5,14 +5,6 @@
 #include "platform/mix_levels.h"
 #include "platform/web/web_page.h"
 
-// A warning, not an error: the game goes on, as on a desktop without a
-// soundfont.
-// clang-format off
-EM_JS(void, kv_warn, (const char* text), {
-  console.warn(UTF8ToString(text));
-});
-// clang-format on
-
 namespace kv {
 
 int open_web_theme(const SoundFile& midi, const std::string& name) {
@@ -30,8 +22,9 @@ int open_web_theme(const SoundFile& midi, const std::string& name) {
     said = true;
     const std::string why =
         choice.note.empty() ? name + " is not the theme this page was built with" : choice.note;
-    kv_warn(("korvalen: " + why + "; a browser has no MIDI synthesizer, so the theme is silent")
-                .c_str());
+    // A warning, not an error: the game goes on, as on a desktop without a
+    // soundfont.
+    page::warn("korvalen: " + why + "; a browser has no MIDI synthesizer, so the theme is silent");
   }
   return -1;
 }
