@@ -29,19 +29,26 @@ set(KORVALEN_THEME_GAIN 0.6)
 set(KORVALEN_THEME_QUALITY 3)
 
 set(THEME_MIDI ${CMAKE_SOURCE_DIR}/assets/sfx/Tema.mid)
+
+# korvalen_render_theme(OUT COMMENT -DENCODER=... ...): renders the stock theme
+# into OUT with the settings above; the rest are cmake/render_theme.cmake's
+# arguments for the encoder.
+function(korvalen_render_theme out comment)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DMIDI=${THEME_MIDI} -DSOUNDFONT=${KORVALEN_THEME_SOUNDFONT}
+            -DRATE=${KORVALEN_THEME_RATE} -DGAIN=${KORVALEN_THEME_GAIN} -DOUT=${out}
+            -DFLUIDSYNTH=${FLUIDSYNTH_PROGRAM} -DSOX=${SOX_PROGRAM} ${ARGN}
+            -P ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
+    DEPENDS ${THEME_MIDI} ${KORVALEN_THEME_SOUNDFONT} ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
+    COMMENT "${comment}" VERBATIM)
+endfunction()
 set(THEME_SHIPPED ${CMAKE_SOURCE_DIR}/assets/sfx/Tema.ogg)
 set(THEME_RENDERED ${CMAKE_BINARY_DIR}/theme/Tema.ogg)
 
 if(FLUIDSYNTH_PROGRAM AND OGGENC_PROGRAM AND SOX_PROGRAM AND NOT EMSCRIPTEN)
-  add_custom_command(
-    OUTPUT ${THEME_RENDERED}
-    COMMAND ${CMAKE_COMMAND} -DMIDI=${THEME_MIDI} -DSOUNDFONT=${KORVALEN_THEME_SOUNDFONT}
-            -DRATE=${KORVALEN_THEME_RATE} -DGAIN=${KORVALEN_THEME_GAIN}
-            -DQUALITY=${KORVALEN_THEME_QUALITY} -DOUT=${THEME_RENDERED}
-            -DFLUIDSYNTH=${FLUIDSYNTH_PROGRAM} -DSOX=${SOX_PROGRAM} -DOGGENC=${OGGENC_PROGRAM}
-            -P ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
-    DEPENDS ${THEME_MIDI} ${KORVALEN_THEME_SOUNDFONT} ${CMAKE_SOURCE_DIR}/cmake/render_theme.cmake
-    COMMENT "Rendering the theme with FluidSynth" VERBATIM)
+  korvalen_render_theme(${THEME_RENDERED} "Rendering the theme with FluidSynth"
+                        -DQUALITY=${KORVALEN_THEME_QUALITY} -DOGGENC=${OGGENC_PROGRAM})
   add_custom_target(theme-render ALL DEPENDS ${THEME_RENDERED})
   add_custom_target(theme COMMAND ${CMAKE_COMMAND} -E copy ${THEME_RENDERED} ${THEME_SHIPPED}
                     DEPENDS ${THEME_RENDERED} VERBATIM)
