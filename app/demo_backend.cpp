@@ -30,7 +30,7 @@ const char* key_word(int vk) {
 }  // namespace
 
 DemoBackend::DemoBackend(Backend& inner, std::ostream* out, std::vector<sim::ScriptEvent> script)
-    : inner_(inner), out_(out), script_(std::move(script)) {}
+    : BackendLayer(inner), out_(out), script_(std::move(script)) {}
 
 void DemoBackend::wait_until(Micros deadline) {
   // Logical zero is the loop's first wait: everything before it (loading,

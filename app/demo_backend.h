@@ -18,7 +18,7 @@
 
 namespace kv {
 
-class DemoBackend : public Backend {
+class DemoBackend : public BackendLayer {
  public:
   // Records to `out` (one line per event) when it is given, else plays `script`.
   DemoBackend(Backend& inner, std::ostream* out, std::vector<sim::ScriptEvent> script);
@@ -30,21 +30,10 @@ class DemoBackend : public Backend {
   void wait_until(Micros deadline) override;
   bool poll(InputEvent& ev) override;
 
-  std::unique_ptr<WindowPort> create_window(const WindowSpec& desc) override {
-    return inner_.create_window(desc);
-  }
-  std::unique_ptr<SoundPort> open_sound(const SoundFile& file, const std::string& name) override {
-    return inner_.open_sound(file, name);
-  }
-  void show_error(const std::string& text) override { inner_.show_error(text); }
-  void show_fatal(const std::string& text) override { inner_.show_fatal(text); }
-  bool painting() const override { return inner_.painting(); }
-
  private:
   bool next_scripted(InputEvent& ev);
   void record(const InputEvent& ev);
 
-  Backend& inner_;
   std::ostream* out_;
   std::vector<sim::ScriptEvent> script_;
   std::size_t next_ = 0;

@@ -39,7 +39,7 @@ bool is_pause_key(int vk) {
 }  // namespace
 
 FrontEnd::FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound)
-    : inner_(inner), options_(options), pause_sound_(std::move(pause_sound)) {}
+    : BackendLayer(inner), options_(options), pause_sound_(std::move(pause_sound)) {}
 
 FrontEnd::~FrontEnd() = default;
 

@@ -17,7 +17,7 @@ namespace kv {
 
 class FrontWindow;
 
-class FrontEnd : public Backend {
+class FrontEnd : public BackendLayer {
  public:
   struct Options {
     bool autopause = false;  // losing the focus pauses too
@@ -53,12 +53,6 @@ class FrontEnd : public Backend {
   void wait_until(Micros deadline) override;
   bool poll(InputEvent& ev) override;
   std::unique_ptr<WindowPort> create_window(const WindowSpec& desc) override;
-  std::unique_ptr<SoundPort> open_sound(const SoundFile& file, const std::string& name) override {
-    return inner_.open_sound(file, name);
-  }
-  void show_error(const std::string& text) override { inner_.show_error(text); }
-  void show_fatal(const std::string& text) override { inner_.show_fatal(text); }
-  bool painting() const override { return inner_.painting(); }
 
  private:
   friend class FrontWindow;
@@ -69,7 +63,6 @@ class FrontEnd : public Backend {
   // Takes one event from the back-end; false when the front end kept it.
   bool pass(InputEvent& ev);
 
-  Backend& inner_;
   Options options_;
   std::function<void(bool)> pause_sound_;
   std::vector<FrontWindow*> windows_;

@@ -69,4 +69,27 @@ class Backend {
   virtual bool painting() const = 0;
 };
 
+// A back-end laid over another, which it hands everything it does not change
+// itself (the demos' clock, the front end's pause).
+class BackendLayer : public Backend {
+ public:
+  explicit BackendLayer(Backend& inner) : inner_(inner) {}
+
+  Micros now() override { return inner_.now(); }
+  void wait_until(Micros deadline) override { inner_.wait_until(deadline); }
+  bool poll(InputEvent& ev) override { return inner_.poll(ev); }
+  std::unique_ptr<WindowPort> create_window(const WindowSpec& desc) override {
+    return inner_.create_window(desc);
+  }
+  std::unique_ptr<SoundPort> open_sound(const SoundFile& file, const std::string& name) override {
+    return inner_.open_sound(file, name);
+  }
+  void show_error(const std::string& text) override { inner_.show_error(text); }
+  void show_fatal(const std::string& text) override { inner_.show_fatal(text); }
+  bool painting() const override { return inner_.painting(); }
+
+ protected:
+  Backend& inner_;
+};
+
 }  // namespace kv
