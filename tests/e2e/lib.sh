@@ -191,6 +191,20 @@ await_window() {
   wait_until "$limit" "one visible $size game window" _one_visible_of_size
 }
 
+# Sets $pf to the playing field once it shows, and gives it the focus.
+await_field() {
+  await_window 674x488 "${1:-20}"
+  pf=$W
+  focus "$pf"
+}
+
+# dodge_meteor SECONDS: Up takes the ship out of the meteor's lane, so the
+# game lasts; then waits for the clock to reach SECONDS.
+dodge_meteor() {
+  xdotool key Up
+  wait_until 20 "the clock to reach $1" clock_at_least "$pf" "$1"
+}
+
 # ---- Pixels
 
 # Given a window that no longer exists, import says so and then waits, as if

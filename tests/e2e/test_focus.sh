@@ -7,11 +7,8 @@ source "$(dirname "$0")/lib.sh"
 start_x
 learn_clock 12
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
-await_window 674x488
-pf=$W
-focus "$pf"
-xdotool key Up  # out of the meteor's lane, so the game lasts
-wait_until 20 "the clock to reach 2" clock_at_least "$pf" 2
+await_field
+dodge_meteor 2
 
 open_other_program
 focus "$OTHER"

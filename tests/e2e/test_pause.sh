@@ -12,11 +12,8 @@ lime_in_sign() {
 }
 
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
-await_window 674x488
-pf=$W
-focus "$pf"
-xdotool key Up  # out of the meteor's lane, so the game lasts
-wait_until 20 "the clock to reach 2" clock_at_least "$pf" 2
+await_field
+dodge_meteor 2
 xdotool key p
 sleep 0.3
 held=$(read_clock "$pf")
@@ -51,11 +48,8 @@ rc=$(game_exit_status)
 # --autopause: another window taking the focus pauses the game.
 GAME_ARGS=(--autopause)
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
-await_window 674x488
-pf=$W
-focus "$pf"
-xdotool key Up
-wait_until 20 "the clock to reach 1" clock_at_least "$pf" 1
+await_field
+dodge_meteor 1
 open_other_program
 focus "$OTHER"
 sleep 0.3

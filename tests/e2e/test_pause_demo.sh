@@ -8,9 +8,7 @@ start_x
 demo=$E2E_TMP/paused.demo
 GAME_ARGS=(--record-demo "$demo")
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
-await_window 674x488
-pf=$W
-focus "$pf"
+await_field
 
 sleep 0.8
 xdotool key p

@@ -8,9 +8,7 @@ raw="$E2E_TMP/audio.raw"
 
 start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
-await_window 674x488
-pf=$W
-focus "$pf"
+await_field
 xdotool key p
 sleep 0.3
 paused_at=$(stat -c %s "$raw" 2>/dev/null || echo 0)

@@ -8,9 +8,7 @@ start_x
 learn_clock 12
 ship_templates nave navei
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
-await_window 674x488
-pf=$W
-focus "$pf"
+await_field
 
 # The meteor starts in the ship's lane at 1 s and hits at 3.6 s, so Up must
 # follow Down quickly even on a slow machine: the picture taken after Down

@@ -8,9 +8,7 @@ start_x
 setxkbmap -layout fr
 ship_templates nave navei naved
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
-await_window 674x488
-pf=$W
-focus "$pf"
+await_field
 
 xdotool key z
 climbed() { ship_is "$pf" nave && ((SHIP_Y <= 420)); }

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 start_x
 ship_templates nave
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
-await_window 674x488 60
-pf=$W
-focus "$pf"
+await_field 60
 
 ship_at() {
   shot "$pf" "$E2E_TMP/steer.png" || return 1
