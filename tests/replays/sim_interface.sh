@@ -2,14 +2,10 @@
 # The simulator's command line: bad scripts, endings, pictures.
 set -uo pipefail
 sim=$1 assets=$2
+source "$(dirname "$0")/../checks.sh"
 cd "$assets" || exit 1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
-}
 
 # Bad scripts: exit 2, the line named, nothing run (no output).
 bad_case() {  # text, expected line number

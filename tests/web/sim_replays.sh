@@ -10,11 +10,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 cd "$here/../../assets" || exit 1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-fail=0
-check() {  # description, condition...
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
-}
+source "$here/../checks.sh"
 
 for script in "$here"/../replays/*.script; do
   name=$(basename "$script" .script)
