@@ -28,6 +28,16 @@ log() { echo "bench: $*" >&2; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]; else print "nan"}'; }
 # CPU seconds (user + system, every thread) a live process has used so far.
 cpu_s() { awk -v hz="$hz" '{sub(/^.*\) /, ""); print ($12 + $13) / hz}' "/proc/$1/stat"; }
+# cpu_window WARM SPAN NAME PID...: each process's CPU seconds after WARM
+# seconds ($out/NAME0.txt) and SPAN seconds later ($out/NAME1.txt).
+cpu_window() {
+  local warm=$1 span=$2 name=$3 p
+  shift 3
+  sleep "$warm"
+  for p; do cpu_s "$p"; done >"$out/${name}0.txt"
+  sleep "$span"
+  for p; do cpu_s "$p"; done >"$out/${name}1.txt"
+}
 vm_kib() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"; }
 now_s() { date +%s.%N; }
 sleep_until() { local left; left=$(awk -v t="$1" -v n="$(now_s)" 'BEGIN {d = t - n; print (d > 0 ? d : 0)}'); sleep "$left"; }
@@ -124,10 +134,7 @@ for v in "${fs_variants[@]}"; do
   fs_pids+=($!)
   pids+=($!)
 done
-sleep 3
-for i in "${!fs_pids[@]}"; do cpu_s "${fs_pids[$i]}"; done >"$out/fs0.txt"
-sleep 20
-for i in "${!fs_pids[@]}"; do cpu_s "${fs_pids[$i]}"; done >"$out/fs1.txt"
+cpu_window 3 20 fs "${fs_pids[@]}"
 "$bin/korvalen-bench-timers" 25 >"$out/timers.txt" 2>/dev/null
 
 {
@@ -234,10 +241,7 @@ for k in 1 2 3 floor; do
   scaled+=($!)
   pids+=($!)
 done
-sleep 4
-for p in "${scaled[@]}"; do cpu_s "$p"; done >"$out/scaled0.txt"
-sleep 30
-for p in "${scaled[@]}"; do cpu_s "$p"; done >"$out/scaled1.txt"
+cpu_window 4 30 scaled "${scaled[@]}"
 paste "$out/scaled0.txt" "$out/scaled1.txt" | awk '
 function row(fig, goal, meas, peer, ratio, verdict) {
   printf "%-44s %-16s %-14s %-14s %-7s %s\n", fig, goal, meas, peer, ratio, verdict
