@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "app/best_score.h"
-#include "app/demo_backend.h"
-#include "app/front_end.h"
-#include "app/native_path.h"
 #include "app/options.h"
 #include "app/project1.h"
+#include "demo/demo_backend.h"
+#include "demo/script.h"
+#include "frontend/best_score.h"
+#include "frontend/front_end.h"
+#include "platform/native_path.h"
 #include "platform/sdl/sdl_backend.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
-#include "tools/sim/script.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ int bad_usage(const std::string& why) {
 
 // Everything the command line names is opened before the data folder is
 // entered, so relative names mean what they meant to the one who typed them.
-struct Demo {
-  std::optional<std::vector<sim::ScriptEvent>> script;
+struct DemoFiles {
+  std::optional<std::vector<demo::ScriptEvent>> script;
   std::ofstream record;
 };
 
-std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
+std::optional<int> open_demo(const kv::Options& o, DemoFiles& files) {
   if (o.play_demo) {
     std::ifstream in(kv::native_path(*o.play_demo));
     if (in && std::filesystem::is_directory(kv::native_path(*o.play_demo)))
@@ -49,19 +49,18 @@ std::optional<int> open_demo(const kv::Options& o, Demo& demo) {
       return bad_usage("option '--play-demo': cannot read '" + *o.play_demo +
                        "': " + std::strerror(errno));
     try {
-      demo.script = sim::parse_script(in).events;
-    } catch (const sim::ScriptError& e) {
+      files.script = demo::parse_script(in).events;
+    } catch (const demo::ScriptError& e) {
       std::cerr << kProgram << ": " << *o.play_demo << ": " << e.what() << '\n';
       return 2;
     }
   }
   if (o.record_demo) {
-    demo.record.open(kv::native_path(*o.record_demo), std::ios::trunc);
-    if (!demo.record)
+    files.record.open(kv::native_path(*o.record_demo), std::ios::trunc);
+    if (!files.record)
       return bad_usage("option '--record-demo': cannot write '" + *o.record_demo +
                        "': " + std::strerror(errno));
-    demo.record << "# " << kProgram << " " << KORVALEN_VERSION
-                << " demo: <ms> up|down|left|right|key <code>|activate|close\n";
+    files.record << demo::script_header(kProgram, KORVALEN_VERSION);
   }
   return std::nullopt;
 }
@@ -87,8 +86,8 @@ int main(int argc, char** argv) {
       break;
   }
   const kv::Options& opt = cl.options;
-  Demo demo;
-  if (const auto rc = open_demo(opt, demo)) return *rc;
+  DemoFiles files;
+  if (const auto rc = open_demo(opt, files)) return *rc;
   if (opt.data_dir && kv::enter_folder(*opt.data_dir) != 0)
     return bad_usage("option '--data-dir': cannot enter '" + *opt.data_dir +
                      "': " + std::strerror(errno));
@@ -109,17 +108,17 @@ int main(int argc, char** argv) {
   }
   kv::BestScore best(opt.no_save ? std::string() : kv::default_best_score_path(), std::cerr);
   // A demo is one game, so it offers no other.
-  const bool demo_mode = demo.script || opt.record_demo;
+  const bool demo_mode = files.script || opt.record_demo;
   kv::FrontEnd front(*backend, {opt.autopause, !demo_mode},
                      [&](bool paused) { backend->pause_sound(paused); });
   backend->on_focus_left([&] { front.focus_left(); });
   // The demo sits above the pause, so a paused game records and plays in the
   // game's own time, which stands still while paused.
-  std::unique_ptr<kv::DemoBackend> demo_backend;
+  std::unique_ptr<demo::DemoBackend> demo_backend;
   if (demo_mode)
-    demo_backend = std::make_unique<kv::DemoBackend>(
-        front, opt.record_demo ? &demo.record : nullptr,
-        demo.script ? std::move(*demo.script) : std::vector<sim::ScriptEvent>{});
+    demo_backend = std::make_unique<demo::DemoBackend>(
+        front, opt.record_demo ? &files.record : nullptr,
+        files.script ? *files.script : std::vector<demo::ScriptEvent>{});
   kv::Backend& seen = demo_backend ? static_cast<kv::Backend&>(*demo_backend) : front;
   // Playing again is a fresh run of the program in the same process.
   do {

@@ -15,17 +15,18 @@
 #include <streambuf>
 #include <string>
 
-#include "app/best_score.h"
-#include "app/front_end.h"
-#include "app/front_window.h"
-#include "app/local_storage_score.h"
 #include "app/project1.h"
+#include "demo/script.h"
+#include "demo/script_input.h"
+#include "demo/tracer.h"
+#include "frontend/best_score.h"
+#include "frontend/front_end.h"
+#include "frontend/front_window.h"
+#include "frontend/local_storage_score.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_storage.h"
 #include "playfield/unit1.h"
-#include "tools/sim/script.h"
-#include "tools/sim/tracer.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::ostream warnings(&warnings_buffer);
 std::unique_ptr<kv::FrontEnd> front;  // none in a demo
 std::unique_ptr<kv::BestScore> best;
 std::unique_ptr<Project1> project;
-std::unique_ptr<sim::Tracer> tracer;
+std::unique_ptr<demo::Tracer> tracer;
 
 // A fresh game, as at the program's start; false when its files fail.
 bool create_game() {
@@ -111,33 +112,17 @@ std::optional<Script> read_demo(bool& trace) {
   std::ifstream in(kDemoFile);
   if (!in) return std::nullopt;
   const std::string name = kv::page::query("demo");
-  std::vector<sim::ScriptEvent> events;
+  std::vector<demo::ScriptEvent> events;
   try {
-    sim::Script script = sim::parse_script(in);
+    demo::Script script = demo::parse_script(in);
     events = std::move(script.events);
     trace = std::find(script.args.begin(), script.args.end(), "--trace") != script.args.end();
-  } catch (const sim::ScriptError& e) {
+  } catch (const demo::ScriptError& e) {
     backend->show_fatal(name + ": " + e.what());
     return std::nullopt;
   }
-  using K = kv::InputEvent::Kind;
-  Script script;
-  for (const sim::ScriptEvent& ev : events) {
-    const kv::Micros at = ev.ms * 1000;
-    switch (ev.kind) {
-      case sim::ScriptEvent::Kind::Key:
-        script.push_back({at, {K::Key, nullptr, ev.key}});
-        break;
-      case sim::ScriptEvent::Kind::Activate:
-        script.push_back({at, {K::Deactivate, nullptr, 0}});
-        script.push_back({at, {K::Activate, nullptr, 0}});
-        break;
-      case sim::ScriptEvent::Kind::Close:
-        script.push_back({at, {K::Close, nullptr, 0}});
-        break;
-    }
-  }
-  return script;
+  const std::vector<kv::TimedInput> input = demo::script_input(events);
+  return Script(input.begin(), input.end());
 }
 
 }  // namespace
@@ -162,7 +147,7 @@ int main() {
   if (!create_game()) return 1;
   if (demo) {
     backend->play_script(std::move(*demo));
-    tracer = std::make_unique<sim::Tracer>(*project, trace);
+    tracer = std::make_unique<demo::Tracer>(*project, trace);
     project->Application.SetObserver(tracer.get());
     start();
     return 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/project1.h"
+#include "demo/script.h"
 #include "platform/headless/headless_backend.h"
 #include "playfield/unit1.h"
 
@@ -26,6 +27,10 @@ struct Press {
   long long ms;
   int key;
 };
+
+std::string line_of(const Press& p) {
+  return demo::script_line({.ms = p.ms, .kind = demo::ScriptEvent::Kind::Key, .key = p.key});
+}
 
 // The instant the ship was hit, or `until` when it was not.
 long long survive(const std::vector<Press>& script, long long until, long long shift,
@@ -67,7 +72,7 @@ int main(int argc, char** argv) {
   }
   const long long goal = std::atoll(argv[1]) * 1000;
   std::mt19937 rng(static_cast<unsigned>(std::atoi(argv[2])));
-  const int keys[] = {38, 40, 37, 39};
+  const int keys[] = {kv::VK_UP, kv::VK_DOWN, kv::VK_LEFT, kv::VK_RIGHT};
 
   const bool exact = argc > 3 && std::string(argv[3]) == "exact";
   // Shifts and jitter well beyond what the driver was seen to produce.
@@ -85,7 +90,6 @@ int main(int argc, char** argv) {
   std::vector<int> failures;  // per depth, for backtracking
   long long reached = 0, best = 0, furthest = 0;
   int dead_ends = 0;
-  const char* names[] = {"left", "up", "right", "down"};
   const long long lookahead = 2500;
   while (reached < goal) {
     const long long from = script.empty() ? 0 : script.back().ms;
@@ -125,7 +129,7 @@ int main(int argc, char** argv) {
       best = reached;
       if (std::FILE* f = std::fopen("script.partial", "w")) {
         std::fprintf(f, "# Survives %lld s\n", reached / 1000);
-        for (const Press& p : script) std::fprintf(f, "%lld %s\n", p.ms, names[p.key - 37]);
+        for (const Press& p : script) std::fputs(line_of(p).c_str(), f);
         std::fclose(f);
       }
     }
@@ -134,6 +138,6 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "\n");
   std::printf("# Survives %lld s; found by korvalen-find-survivor %s %s.\n", goal / 1000, argv[1],
               argv[2]);
-  for (const Press& p : script) std::printf("%lld %s\n", p.ms, names[p.key - 37]);
+  for (const Press& p : script) std::fputs(line_of(p).c_str(), stdout);
   return 0;
 }

@@ -10,21 +10,18 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/project1.h"
+#include "demo/script.h"
+#include "demo/script_input.h"
 #include "platform/headless/headless_backend.h"
 #include "playfield/unit1.h"
 
 namespace {
 
-struct Press {
-  long long ms;
-  int key;
-};
-std::vector<Press> g_script;
+std::vector<kv::TimedInput> g_script;
 
 void load_script(const std::string& file) {
   std::ifstream in(file);
@@ -32,14 +29,11 @@ void load_script(const std::string& file) {
     std::fprintf(stderr, "korvalen-bench-frame: cannot open %s\n", file.c_str());
     std::exit(2);
   }
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream w(line);
-    long long ms;
-    std::string name;
-    w >> ms >> name;
-    const int key = name == "left" ? 37 : name == "up" ? 38 : name == "right" ? 39 : 40;
-    g_script.push_back({ms, key});
+  try {
+    g_script = demo::script_input(demo::parse_script(in).events);
+  } catch (const demo::ScriptError& e) {
+    std::fprintf(stderr, "korvalen-bench-frame: %s: %s\n", file.c_str(), e.what());
+    std::exit(2);
   }
 }
 
@@ -47,8 +41,7 @@ struct Game {
   explicit Game(bool painting) : b(painting), p(b) {
     p.Create();
     p.Application.Start();
-    for (const Press& k : g_script)
-      b.inject(k.ms * 1000, {kv::InputEvent::Kind::Key, nullptr, k.key});
+    for (const auto& [at, ev] : g_script) b.inject(at, ev);
   }
   // Plays on to `ms`, or until the ship is hit.
   void run_to(long long ms) {
@@ -70,7 +63,7 @@ long long vm_kib(const char* field) {
 
 // The last instant the script is sure to reach alive.
 long long script_end_ms() {
-  return g_script.empty() ? 3000 : g_script.back().ms;
+  return g_script.empty() ? 3000 : g_script.back().first / 1000;
 }
 
 // Everything on the field: past 80 s every hazard has joined. With `meteor`

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/geometry.h"
 #include "platform/image.h"
@@ -46,6 +47,9 @@ struct InputEvent {
   WindowPort* window = nullptr;
   int key = 0;  // virtual-key code
 };
+
+// An input event and the instant it is due, as demos and tests hand them over.
+using TimedInput = std::pair<Micros, InputEvent>;
 
 class Backend {
  public:

@@ -22,6 +22,7 @@
 #include "app/project1.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
 
@@ -145,7 +146,7 @@ class AssetCopy {
   fs::path old_cwd_;
 };
 
-constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39;
+constexpr int kUp = kv::VK_UP, kDown = kv::VK_DOWN, kLeft = kv::VK_LEFT, kRight = kv::VK_RIGHT;
 
 struct Game {
   Game() : project(backend) {}

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/best_score.h"
+#include "frontend/best_score.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <deque>
 #include <sstream>
 
-#include "app/demo_backend.h"
+#include "demo/demo_backend.h"
+#include "demo/script.h"
 #include "game_fixture.h"
-#include "tools/sim/script.h"
 
 namespace {
 
@@ -76,11 +76,11 @@ TEST(Demo, RecordedLateLoopReplaysToTheSameEnd) {
       at += 97'000 + (i % 5) * 211'000;
       desk.press(at, {InputEvent::Kind::Key, nullptr, keys[i % 10]});
     }
-    std::ostringstream demo;
+    std::ostringstream recorded;
     Ending live{};
     Micros end = 0;
     {
-      kv::DemoBackend rec(desk, &demo, {});
+      demo::DemoBackend rec(desk, &recorded, {});
       Project1 p(rec);
       rec.watch(p.Application);
       p.Create();
@@ -89,11 +89,11 @@ TEST(Demo, RecordedLateLoopReplaysToTheSameEnd) {
       live = ending_of(p);
       end = rec.now();
     }
-    std::istringstream in(demo.str());
+    std::istringstream in(recorded.str());
     Game replay;
-    for (const sim::ScriptEvent& ev : sim::parse_script(in).events) replay.key(ev.ms, ev.key);
+    for (const demo::ScriptEvent& ev : demo::parse_script(in).events) replay.key(ev.ms, ev.key);
     replay.run_to(end / 1000);
-    EXPECT_EQ(ending_of(replay.project), live) << demo.str();
+    EXPECT_EQ(ending_of(replay.project), live) << recorded.str();
   }
 }
 
@@ -101,7 +101,7 @@ TEST(Demo, ClockNeverPassesTheInstantAskedFor) {
   LateDesktop desk(3);
   desk.press(125'500, {InputEvent::Kind::Key, nullptr, kUp});
   std::ostringstream out;
-  kv::DemoBackend rec(desk, &out, {});
+  demo::DemoBackend rec(desk, &out, {});
   EXPECT_EQ(rec.now(), 0);
   rec.wait_until(10'000);
   EXPECT_EQ(rec.now(), 5'000);  // woken by the key, on a whole millisecond
@@ -120,7 +120,7 @@ TEST(Demo, PlaysScriptAtItsInstantsAndIgnoresTheKeyboard) {
   desk.press(130'000, {InputEvent::Kind::Key, nullptr, kDown});  // the player's own key
   desk.press(400'000, {InputEvent::Kind::Close, nullptr, 0});
   std::istringstream script("12 left\n12 up\n100 activate\n");
-  kv::DemoBackend play(desk, nullptr, sim::parse_script(script).events);
+  demo::DemoBackend play(desk, nullptr, demo::parse_script(script).events);
   std::vector<std::pair<Micros, InputEvent::Kind>> got;
   for (int i = 0; i < 50 && got.size() < 5; ++i) {
     play.wait_until(1'000'000);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/front_end.h"
-#include "app/front_window.h"
 #include "app/project1.h"
+#include "frontend/front_end.h"
+#include "frontend/front_window.h"
 #include "platform/headless/headless_backend.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
@@ -82,12 +82,11 @@ const kv::Rect kFieldMiddle = kv::Rect::of(287, 224, 100, 40);
 // sign shows only while paused, and the sounds are held and let go each time.
 TEST(FrontEnd, PausedGameResumesExactly) {
   FrontGame plain, paused;
-  for (FrontGame* g : {&plain, &paused}) g->key(200, 38);  // up, away from the meteor
+  for (FrontGame* g : {&plain, &paused}) g->key(200, kv::VK_UP);  // up, away from the meteor
   // (real ms, key): pause for 2500, 500 and 2000 ms.
   const std::vector<std::pair<long long, int>> presses = {
-      {1500, 'P'},          {2000, 37},           {4000, 'P'},
-      {6000, kv::kVkPause}, {6500, kv::kVkPause}, {7000, kv::kVkPadStart},
-      {8000, 40},           {9000, 'P'}};
+      {1500, 'P'},          {2000, kv::VK_LEFT},         {4000, 'P'},         {6000, kv::VK_PAUSE},
+      {6500, kv::VK_PAUSE}, {7000, kv::VK_GAMEPAD_MENU}, {8000, kv::VK_DOWN}, {9000, 'P'}};
   for (auto [ms, vk] : presses) paused.key(ms, vk);
 
   // The game's own time against the real clock's, pause by pause.
@@ -170,13 +169,13 @@ struct ResultsCase {
 
 TEST(FrontEnd, KeysOnTheResultsScreen) {
   const ResultsCase cases[] = {
-      {"Enter", 13, true, true, true},
-      {"Space", 32, true, true, true},
-      {"pad A", kv::kVkPadA, false, true, true},
-      {"Escape", 27, true, false, true},
+      {"Enter", kv::VK_RETURN, true, true, true},
+      {"Space", kv::VK_SPACE, true, true, true},
+      {"pad A", kv::VK_GAMEPAD_A, false, true, true},
+      {"Escape", kv::VK_ESCAPE, true, false, true},
       {"a letter", 'X', true, false, false},
-      {"Escape where nothing ends", 27, true, false, false, false},
-      {"Enter where nothing ends", 13, true, true, true, false},
+      {"Escape where nothing ends", kv::VK_ESCAPE, true, false, false, false},
+      {"Enter where nothing ends", kv::VK_RETURN, true, true, true, false},
   };
   for (const ResultsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,7 +191,8 @@ TEST(FrontEnd, KeysOnTheResultsScreen) {
 
 TEST(FrontEnd, PlayingKeysOnTheFieldDoNotEndTheGame) {
   FrontGame g;
-  for (int vk : {13, 32, 27, kv::kVkPadA}) g.key(500, vk, g.real(g.project->Form1));
+  for (int vk : {kv::VK_RETURN, kv::VK_SPACE, kv::VK_ESCAPE, kv::VK_GAMEPAD_A})
+    g.key(500, vk, g.real(g.project->Form1));
   g.run_to(1000);
   EXPECT_FALSE(g.project->Application.Terminated());
   EXPECT_FALSE(g.front.play_again());
@@ -214,7 +214,7 @@ TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {
     EXPECT_TRUE(has_pixel(g.shown(g.project->Form2), r, 0x00FF00));
     EXPECT_FALSE(has_pixel(g.project->Form2->GetSurface(), r, 0x00FF00));
   }
-  g.key(7000, 13, g.real(g.project->Form2));
+  g.key(7000, kv::VK_RETURN, g.real(g.project->Form2));
   g.run_to(7000);
   ASSERT_TRUE(g.front.play_again());
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/extra_keys.h"
+#include "platform/keys.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -80,8 +80,10 @@ TEST_F(Gamepad, DpadStickAndButtonsGiveTheirKeys) {
       {"stick right", [](Gamepad& g) { g.axis(SDL_CONTROLLER_AXIS_LEFTX, 30000); }, {39}},
       {"stick down", [](Gamepad& g) { g.axis(SDL_CONTROLLER_AXIS_LEFTY, 30000); }, {40}},
       {"right stick", [](Gamepad& g) { g.axis(SDL_CONTROLLER_AXIS_RIGHTX, -30000); }, {}},
-      {"Start", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_START, true); }, {kv::kVkPadStart}},
-      {"A", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_A, true); }, {kv::kVkPadA}},
+      {"Start",
+       [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_START, true); },
+       {kv::VK_GAMEPAD_MENU}},
+      {"A", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_A, true); }, {kv::VK_GAMEPAD_A}},
       {"B", [](Gamepad& g) { g.button(SDL_CONTROLLER_BUTTON_B, true); }, {}},
   };
   for (const Move& m : moves) {
@@ -98,7 +100,7 @@ TEST_F(Gamepad, UnpluggedAndPluggedAgain) {
   EXPECT_EQ(keys(), std::vector<int>{});
   plug();
   button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-  EXPECT_EQ(keys(), std::vector<int>{40});
+  EXPECT_EQ(keys(), std::vector<int>{kv::VK_DOWN});
 }
 
 }  // namespace

@@ -29,13 +29,20 @@ struct LayerRule {
 const std::vector<LayerRule> kRules = {
     {"platform/", {}},
     {"platform/headless/", {"platform/"}},
+    {"platform/posix/", {"platform/"}},
+    {"platform/win32/", {"platform/"}},
     {"platform/sdl/", {"platform/"}, true},
-    {"platform/web/", {"platform/", "platform/sdl/"}},
+    {"platform/web/", {"platform/"}},
     {"ui/", {"platform/"}},
     {"results/", {"platform/", "ui/", "app/"}},
     {"playfield/", {"platform/", "ui/", "app/", "results/"}},
-    {"app/", {"*"}},
-    {"tools/", {"platform/", "platform/headless/", "ui/", "app/", "playfield/", "results/"}},
+    {"demo/", {"platform/", "app/", "playfield/", "results/"}},
+    {"frontend/", {"platform/", "ui/"}},
+    {"app/",
+     {"platform/", "platform/sdl/", "platform/web/", "ui/", "playfield/", "results/", "demo/",
+      "frontend/"}},
+    {"tools/",
+     {"platform/", "platform/headless/", "ui/", "app/", "playfield/", "results/", "demo/"}},
     {"tests/", {"*"}, true},
     {"bench/", {"*"}, true},
     {"fuzz/", {"*"}, true},
@@ -47,7 +54,10 @@ struct Exception {
   std::string_view include;  // a header, or the start of several
   std::string_view why;
 };
-const std::vector<Exception> kExceptions = {};
+const std::vector<Exception> kExceptions = {
+    {"frontend/local_storage_score.cpp", "platform/web/web_storage.h",
+     "the page keeps the best score in the page's own storage"},
+};
 
 const LayerRule* layer_of(std::string_view path) {
   const LayerRule* best = nullptr;
@@ -136,8 +146,41 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"platform/sdl/sdl_backend.cpp", "#include \"platform/form.h\"\n", ""},
         Case{"playfield/rules.h", "#include \"results/unit2.h\"\n#include \"ui/look.h\"\n", ""},
         Case{"app/main.cpp", "#include \"platform/sdl/sdl_backend.h\"\n", ""},
+        Case{"app/main.cpp", "#include \"tools/sim/picture_writers.h\"\n",
+             "app/main.cpp:1: app/ may not include tools/sim/picture_writers.h"},
+        Case{"demo/tracer.h", "#include \"frontend/front_end.h\"\n",
+             "demo/tracer.h:1: demo/ may not include frontend/front_end.h"},
+        Case{"frontend/front_end.cpp", "#include \"playfield/unit1.h\"\n",
+             "frontend/front_end.cpp:1: frontend/ may not include playfield/unit1.h"},
+        Case{"platform/web/web_gamepad.h", "#include \"platform/sdl/sdl_gamepad.h\"\n",
+             "platform/web/web_gamepad.h:1: platform/web/ may not include "
+             "platform/sdl/sdl_gamepad.h"},
+        Case{"tools/sim/main.cpp", "#include \"demo/script_input.h\"\n", ""},
         Case{"bench/floor.cpp", "#include <SDL2/SDL.h>\n", ""},
         Case{"tools/artgen/src/main.cpp", "#include \"canvas.h\"\n", ""}));
+
+// Every file that is compiled belongs to a row of its own: a new folder (a
+// room of the game, a back-end under platform/) must say what it may include
+// before anything is judged by a row that was written for another.
+TEST(Layering, EveryFolderHasItsRow) {
+  const fs::path root = KV_SOURCE_DIR;
+  std::vector<std::string> unruled;
+  for (const auto& top : fs::directory_iterator(root)) {
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory() || name.starts_with(".") || name.starts_with("build")) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
+      const fs::path& p = entry.path();
+      if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+      const std::string rel = p.lexically_relative(root).generic_string();
+      const std::string dir = p.parent_path().lexically_relative(root).generic_string() + "/";
+      const LayerRule* rule = layer_of(rel);
+      if (!rule || (rule->folder == "platform/" && dir != "platform/")) unruled.push_back(dir);
+    }
+  }
+  std::sort(unruled.begin(), unruled.end());
+  unruled.erase(std::unique(unruled.begin(), unruled.end()), unruled.end());
+  for (const std::string& d : unruled) ADD_FAILURE() << d << " has no row in kRules";
+}
 
 // The tree as it stands.
 TEST(Layering, TheSourceTreeKeepsEveryRule) {

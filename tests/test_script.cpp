@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-#include "tools/sim/script.h"
+#include "demo/script.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ TEST_P(ScriptRefusal, NamesTheLineAndTheReason) {
   const Refusal& r = GetParam();
   std::istringstream in(r.text);
   try {
-    sim::parse_script(in);
+    demo::parse_script(in);
     FAIL() << "accepted";
-  } catch (const sim::ScriptError& e) {
+  } catch (const demo::ScriptError& e) {
     EXPECT_EQ(e.line(), r.line);
     EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
   }
@@ -47,16 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Script, LeadingZerosAndTheLimitsThemselvesAreAccepted) {
   std::istringstream in(std::string(33, '0') + "1000 up\n1000000000000 key 000065535\n");
-  const sim::Script s = sim::parse_script(in);
+  const demo::Script s = demo::parse_script(in);
   ASSERT_EQ(s.events.size(), 2u);
   EXPECT_EQ(s.events[0].ms, 1000);
-  EXPECT_EQ(s.events[1].ms, sim::kMaxMs);
+  EXPECT_EQ(s.events[1].ms, demo::kMaxMs);
   EXPECT_EQ(s.events[1].key, 65535);
 }
 
 TEST(Script, FirstLineArgsAreHandedBackNotPlayed) {
   std::istringstream in("#!args --trace --until 5000\n0 up\n");
-  const sim::Script s = sim::parse_script(in);
+  const demo::Script s = demo::parse_script(in);
   EXPECT_EQ(s.args, (std::vector<std::string>{"--trace", "--until", "5000"}));
   EXPECT_EQ(s.events.size(), 1u);
 }
@@ -88,9 +88,9 @@ TEST_P(EndlessScript, IsRefusedAtAStatedLimit) {
   Endless source(std::string(GetParam().repeated, GetParam().size));
   std::istream in(&source);
   try {
-    sim::parse_script(in);
+    demo::parse_script(in);
     FAIL() << "an endless script came to an end";
-  } catch (const sim::ScriptError& e) {
+  } catch (const demo::ScriptError& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
   }
 }

@@ -1,7 +1,7 @@
 // A controller's stick turned into arrow presses.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/stick_arrows.h"
+#include "platform/stick_arrows.h"
 
 namespace {
 
@@ -13,17 +13,28 @@ TEST(StickArrows, PressesOnlyOnTheWayOut) {
     int vk;  // 0: no press
   };
   const Step steps[] = {
-      {0, 0},      {3000, 0},  {-3000, 0},   {13000, 0},    // inside the dead zone
-      {13200, 39}, {32767, 0}, {13200, 0},   {11000, 0},    // out, held, back a little
-      {13300, 0},  {9000, 0},  {14000, 39},  {-14000, 37},  // trembling; centred; across
-      {-32768, 0}, {0, 0},     {-13200, 37},
+      {0, 0},
+      {3000, 0},
+      {-3000, 0},
+      {13000, 0},  // inside the dead zone
+      {13200, kv::VK_RIGHT},
+      {32767, 0},
+      {13200, 0},
+      {11000, 0},  // out, held, back a little
+      {13300, 0},
+      {9000, 0},
+      {14000, kv::VK_RIGHT},
+      {-14000, kv::VK_LEFT},  // trembling; centred; across
+      {-32768, 0},
+      {0, 0},
+      {-13200, kv::VK_LEFT},
   };
   kv::StickArrows x, y;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.value);
     EXPECT_EQ(x.x(s.value).value_or(0), s.vk);
     // The vertical axis: up is negative.
-    const int vertical = s.vk == 39 ? 40 : s.vk == 37 ? 38 : 0;
+    const int vertical = s.vk == kv::VK_RIGHT ? kv::VK_DOWN : s.vk == kv::VK_LEFT ? kv::VK_UP : 0;
     EXPECT_EQ(y.y(s.value).value_or(0), vertical);
   }
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/extra_keys.h"
 #include "platform/keys.h"
 #include "platform/scaling.h"
 #include "platform/sdl/display_connection.h"
@@ -60,45 +59,45 @@ int virtual_key(SDL_Keycode k) {
     case SDLK_DOWN:
       return VK_DOWN;
     case SDLK_BACKSPACE:
-      return 8;
+      return VK_BACK;
     case SDLK_TAB:
-      return 9;
+      return VK_TAB;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return 13;
+      return VK_RETURN;
     case SDLK_ESCAPE:
-      return 27;
+      return VK_ESCAPE;
     case SDLK_PAUSE:
-      return kVkPause;
+      return VK_PAUSE;
     case SDLK_SPACE:
-      return 32;
+      return VK_SPACE;
     case SDLK_PAGEUP:
-      return 33;
+      return VK_PRIOR;
     case SDLK_PAGEDOWN:
-      return 34;
+      return VK_NEXT;
     case SDLK_END:
-      return 35;
+      return VK_END;
     case SDLK_HOME:
-      return 36;
+      return VK_HOME;
     case SDLK_INSERT:
-      return 45;
+      return VK_INSERT;
     case SDLK_DELETE:
-      return 46;
+      return VK_DELETE;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
-      return 16;
+      return VK_SHIFT;
     case SDLK_LCTRL:
     case SDLK_RCTRL:
-      return 17;
+      return VK_CONTROL;
     case SDLK_LALT:
     case SDLK_RALT:
-      return 18;
+      return VK_MENU;
     default:
       break;
   }
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-  if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
   return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_gamepad.h"
 
-#include "platform/extra_keys.h"
+#include "platform/keys.h"
 
 namespace kv {
 
@@ -34,22 +34,22 @@ bool SdlGamepads::handle(const SDL_Event& e, std::vector<int>& keys) {
     case SDL_CONTROLLERBUTTONDOWN: {
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          keys.push_back(37);
+          keys.push_back(VK_LEFT);
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          keys.push_back(38);
+          keys.push_back(VK_UP);
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          keys.push_back(39);
+          keys.push_back(VK_RIGHT);
           break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          keys.push_back(40);
+          keys.push_back(VK_DOWN);
           break;
         case SDL_CONTROLLER_BUTTON_START:
-          keys.push_back(kVkPadStart);
+          keys.push_back(VK_GAMEPAD_MENU);
           break;
         case SDL_CONTROLLER_BUTTON_A:
-          keys.push_back(kVkPadA);
+          keys.push_back(VK_GAMEPAD_A);
           break;
         default:
           break;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/keys.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_sound.h"
 #include "platform/web/web_window.h"
@@ -23,40 +24,40 @@ constexpr double kPadPeriodMs = 10;
 // desktop passes on, and for Pause, which the front end keeps for itself.
 int virtual_key(int code) {
   if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
-  if (code >= 112 && code <= 123) return code;  // F1 to F12
+  if (code >= VK_F1 && code <= VK_F12) return code;
   switch (code) {
-    case 8:
-    case 9:
-    case 13:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 27:
-    case 45:
-    case 46:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_PAUSE:
+    case VK_ESCAPE:
+    case VK_INSERT:
+    case VK_DELETE:
       return code;
     default:
-      return code >= 32 && code <= 40 ? code : 0;
+      return code >= VK_SPACE && code <= VK_DOWN ? code : 0;
   }
 }
 
 // Keys the page would otherwise act on itself: scrolling, moving the focus.
 bool page_would_use(int code) {
-  return code == 9 || (code >= 32 && code <= 40);
+  return code == VK_TAB || (code >= VK_SPACE && code <= VK_DOWN);
 }
 
 // WASD steer as the arrows do.
 int arrow_for_letter(int vk) {
   switch (vk) {
     case 'W':
-      return 38;
+      return VK_UP;
     case 'A':
-      return 37;
+      return VK_LEFT;
     case 'S':
-      return 40;
+      return VK_DOWN;
     case 'D':
-      return 39;
+      return VK_RIGHT;
     default:
       return vk;
   }
@@ -65,7 +66,7 @@ int arrow_for_letter(int vk) {
 EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void* self) {
   const int code = static_cast<int>(e->keyCode);
   // Alt+Enter belongs to the page (fullscreen), as on the desktop to the window manager.
-  if (e->altKey && code == 13) return EM_FALSE;
+  if (e->altKey && code == VK_RETURN) return EM_FALSE;
   const int vk = virtual_key(code);
   if (vk) static_cast<WebBackend*>(self)->key(arrow_for_letter(vk));
   return vk && page_would_use(code) && !e->ctrlKey && !e->metaKey;

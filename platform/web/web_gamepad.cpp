@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/extra_keys.h"
+#include "platform/keys.h"
 
 namespace kv {
 
@@ -17,12 +17,12 @@ struct Button {
   int vk;
 };
 constexpr std::array<Button, 6> kButtons = {{
-    {14, 37},          // d-pad left
-    {12, 38},          // d-pad up
-    {15, 39},          // d-pad right
-    {13, 40},          // d-pad down
-    {9, kVkPadStart},  // Start
-    {0, kVkPadA},      // A (the bottom face button)
+    {14, VK_LEFT},         // d-pad left
+    {12, VK_UP},           // d-pad up
+    {15, VK_RIGHT},        // d-pad right
+    {13, VK_DOWN},         // d-pad down
+    {9, VK_GAMEPAD_MENU},  // Start
+    {0, VK_GAMEPAD_A},     // A (the bottom face button)
 }};
 
 // The stick's thresholds are counted in SDL's axis units.

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sdl/stick_arrows.h"
+#include "platform/stick_arrows.h"
 
 namespace kv {
 

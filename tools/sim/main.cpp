@@ -18,14 +18,16 @@
 #endif
 
 #include "app/project1.h"
+#include "demo/script.h"
+#include "demo/script_input.h"
+#include "demo/tracer.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/printable.h"
 #include "platform/text.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
 #include "tools/sim/options.h"
 #include "tools/sim/picture_writers.h"
-#include "tools/sim/script.h"
-#include "tools/sim/tracer.h"
 
 using kv::Micros;
 
@@ -46,17 +48,17 @@ sim::PixelView view_of(kv::TForm& form) {
 }
 
 // The script's events, or the end of the program with the reason.
-sim::Script read_script(const sim::Options& opt) {
-  const std::string name = opt.script ? sim::printable(*opt.script) : "script";
+demo::Script read_script(const sim::Options& opt) {
+  const std::string name = opt.script ? kv::printable(*opt.script) : "script";
   try {
-    if (!opt.script) return sim::parse_script(std::cin);
+    if (!opt.script) return demo::parse_script(std::cin);
     std::ifstream in(*opt.script, std::ios::binary);
     if (!in) {
       std::cerr << "korvalen-sim: " << name << ": cannot open the script\n";
       std::exit(2);
     }
-    return sim::parse_script(in);
-  } catch (const sim::ScriptError& e) {
+    return demo::parse_script(in);
+  } catch (const demo::ScriptError& e) {
     std::cerr << "korvalen-sim: " << name << ": " << e.what() << '\n';
     std::exit(2);
   }
@@ -77,33 +79,18 @@ int main(int argc, char** argv) {
   } catch (const sim::UsageError& e) {
     usage(e.what());
   }
-  const sim::Script script = read_script(opt);
+  const demo::Script script = read_script(opt);
   try {
     // Meant for the replay harness, which passes them on; checked here so
     // that a misspelt option is not passed over in silence.
     sim::parse_args(script.args);
   } catch (const sim::UsageError& e) {
-    usage((opt.script ? sim::printable(*opt.script) : "script") + ": line 1: #!args: " + e.what());
+    usage((opt.script ? kv::printable(*opt.script) : "script") + ": line 1: #!args: " + e.what());
   }
 
   const bool pictures = !opt.snapshots.empty() || opt.record;
   kv::HeadlessBackend backend(pictures);
-  using K = kv::InputEvent::Kind;
-  for (const sim::ScriptEvent& ev : script.events) {
-    const Micros at = ev.ms * 1000;
-    switch (ev.kind) {
-      case sim::ScriptEvent::Kind::Key:
-        backend.inject(at, {K::Key, nullptr, ev.key});
-        break;
-      case sim::ScriptEvent::Kind::Activate:
-        backend.inject(at, {K::Deactivate, nullptr, 0});
-        backend.inject(at, {K::Activate, nullptr, 0});
-        break;
-      case sim::ScriptEvent::Kind::Close:
-        backend.inject(at, {K::Close, nullptr, 0});
-        break;
-    }
-  }
+  for (const auto& [at, ev] : demo::script_input(script.events)) backend.inject(at, ev);
   for (const auto& [ms, files] : opt.snapshots) backend.add_alarm(ms * 1000);
 
   Project1 project(backend);
@@ -113,7 +100,7 @@ int main(int argc, char** argv) {
     backend.show_fatal(e.what());
     return 1;
   }
-  sim::Tracer tracer(project, opt.trace);
+  demo::Tracer tracer(project, opt.trace);
   project.Application.SetObserver(&tracer);
 
   std::unique_ptr<sim::GifRecorder> recorder;
@@ -177,7 +164,7 @@ int main(int argc, char** argv) {
   for (const auto& [ms, files] : opt.snapshots) {
     if (taken.contains(ms)) continue;
     for (const std::string& file : files)
-      std::cerr << "korvalen-sim: --snapshot " << ms << ':' << sim::printable(file)
+      std::cerr << "korvalen-sim: --snapshot " << ms << ':' << kv::printable(file)
                 << " was not taken: the run ended at " << app.Now() / 1000 << " ms\n";
     status = 1;
   }

@@ -7,10 +7,17 @@
 #include <cctype>
 #include <filesystem>
 
+#include "demo/script.h"
 #include "platform/open_flags.h"
-#include "tools/sim/script.h"
+#include "platform/printable.h"
 
 namespace sim {
+
+using demo::kMaxMs;
+using demo::Number;
+using demo::parse_number;
+using demo::time_range;
+using kv::printable;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/caption_overlay.h"
+#include "frontend/caption_overlay.h"
 
 #include <cstdlib>
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "platform/keys.h"
+
 namespace kv {
 
 class StickArrows {
@@ -15,8 +17,8 @@ class StickArrows {
   static constexpr int kRelease = 9'830;  // back under 30 % counts as centred
 
   // Returns the arrow's virtual-key code when this move presses one.
-  std::optional<int> x(int value) { return move(x_, value, 37, 39); }
-  std::optional<int> y(int value) { return move(y_, value, 38, 40); }
+  std::optional<int> x(int value) { return move(x_, value, VK_LEFT, VK_RIGHT); }
+  std::optional<int> y(int value) { return move(y_, value, VK_UP, VK_DOWN); }
 
  private:
   static std::optional<int> move(int& side, int value, int negative_vk, int positive_vk) {

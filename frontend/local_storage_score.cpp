@@ -1,4 +1,4 @@
-#include "app/local_storage_score.h"
+#include "frontend/local_storage_score.h"
 
 #include "platform/web/web_storage.h"
 

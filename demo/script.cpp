@@ -1,10 +1,8 @@
-#include "tools/sim/script.h"
+#include "demo/script.h"
 
-#include <cstdio>
+#include "platform/printable.h"
 
-#include "platform/keys.h"
-
-namespace sim {
+namespace demo {
 
 namespace {
 
@@ -39,15 +37,19 @@ std::vector<std::string> words_of(std::string_view s) {
 }
 
 std::string quoted(std::string_view s) {
-  return "'" + printable(s) + "'";
+  return "'" + kv::printable(s) + "'";
 }
 
-int event_key(const std::string& name) {
-  if (name == "up") return kv::VK_UP;
-  if (name == "down") return kv::VK_DOWN;
-  if (name == "left") return kv::VK_LEFT;
-  if (name == "right") return kv::VK_RIGHT;
+int event_key(std::string_view name) {
+  for (const KeyWord& k : kKeyWords)
+    if (k.word == name) return k.vk;
   return -1;
+}
+
+std::string_view key_word(int vk) {
+  for (const KeyWord& k : kKeyWords)
+    if (k.vk == vk) return k.word;
+  return {};
 }
 
 }  // namespace
@@ -66,23 +68,6 @@ Number parse_number(std::string_view s, std::int64_t max, std::int64_t& out) {
 
 std::string time_range() {
   return "times run from 0 to " + std::to_string(kMaxMs) + " ms";
-}
-
-std::string printable(std::string_view s) {
-  constexpr std::size_t kShown = 64;
-  std::string out;
-  for (std::size_t i = 0; i < s.size() && i < kShown; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c >= 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (s.size() > kShown) out += "...";
-  return out;
 }
 
 Script parse_script(std::istream& in) {
@@ -145,4 +130,30 @@ Script parse_script(std::istream& in) {
   return script;
 }
 
-}  // namespace sim
+std::string script_header(std::string_view program, std::string_view version) {
+  std::string words;
+  for (const KeyWord& k : kKeyWords) words.append(k.word).append("|");
+  return "# " + std::string(program) + " " + std::string(version) + " demo: <ms> " + words +
+         "key <code>|activate|close\n";
+}
+
+std::string script_line(const ScriptEvent& ev) {
+  std::string line = std::to_string(ev.ms) + ' ';
+  switch (ev.kind) {
+    case ScriptEvent::Kind::Key:
+      if (const std::string_view w = key_word(ev.key); !w.empty())
+        line += w;
+      else
+        line += "key " + std::to_string(ev.key);
+      break;
+    case ScriptEvent::Kind::Activate:
+      line += "activate";
+      break;
+    case ScriptEvent::Kind::Close:
+      line += "close";
+      break;
+  }
+  return line + '\n';
+}
+
+}  // namespace demo

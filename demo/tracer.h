@@ -9,12 +9,13 @@
 #include <string>
 
 #include "app/project1.h"
+#include "demo/trace_fields.h"
 #include "platform/components.h"
 #include "platform/text.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
 
-namespace sim {
+namespace demo {
 
 // A JSON string literal of UTF-8 text.
 std::string json_string(const std::string& utf8);
@@ -38,21 +39,16 @@ class Tracer : public kv::AppObserver {
   }
   void AfterTick(const kv::TTimer& timer) override {
     if (!trace_ || ended || !p_.Form1 || &timer != p_.Form1->Timer1) return;
-    const Unit1& u = p_.unit1;
     std::ostringstream s;
-    s << "\"segundos\":" << u.segundos << ",\"navex\":" << u.navex << ",\"navey\":" << u.navey
-      << ",\"direccion\":" << u.direccion << ",\"velocidad\":" << u.velocidad
-      << ",\"numerito\":" << u.numerito << ",\"destruida\":" << (u.destruida ? "true" : "false")
-      << ",\"meteorox\":" << u.meteorox << ",\"meteoroy\":" << u.meteoroy
-      << ",\"enemigox\":" << u.enemigox << ",\"enemigoy\":" << u.enemigoy
-      << ",\"enemigo2x\":" << u.enemigo2x << ",\"enemigo2y\":" << u.enemigo2y
-      << ",\"enemigo3x\":" << u.enemigo3x << ",\"enemigo3y\":" << u.enemigo3y
-      << ",\"enemigo4x\":" << u.enemigo4x << ",\"enemigo4y\":" << u.enemigo4y
-      << ",\"enemigo5x\":" << u.enemigo5x << ",\"enemigo5y\":" << u.enemigo5y
-      << ",\"enemigo6x\":" << u.enemigo6x << ",\"enemigo6y\":" << u.enemigo6y
-      << ",\"enemigopx\":" << u.enemigopx << ",\"enemigopy\":" << u.enemigopy
-      << ",\"enemigop2x\":" << u.enemigop2x << ",\"enemigop2y\":" << u.enemigop2y
-      << ",\"enemigojefex\":" << u.enemigojefex << ",\"enemigojefey\":" << u.enemigojefey;
+    const char* comma = "";
+    for (const TraceField& f : trace_fields()) {
+      s << comma << '"' << f.name << "\":";
+      if (f.number)
+        s << p_.unit1.*f.number;
+      else
+        s << (p_.unit1.*f.flag ? "true" : "false");
+      comma = ",";
+    }
     line(s.str());
   }
   void OnFormFreed(const kv::TForm& form) override {
@@ -80,4 +76,4 @@ class Tracer : public kv::AppObserver {
   bool trace_;
 };
 
-}  // namespace sim
+}  // namespace demo

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/best_score.h"
+#include "frontend/best_score.h"
 #include "platform/backend.h"
-#include "platform/extra_keys.h"
+#include "platform/keys.h"
 
 namespace kv {
 

@@ -1,9 +1,9 @@
-#include "app/front_window.h"
+#include "frontend/front_window.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/front_end.h"
+#include "frontend/front_end.h"
 
 namespace kv {
 

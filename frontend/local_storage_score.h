@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/best_score.h"
+#include "frontend/best_score.h"
 
 namespace kv {
 

@@ -1,8 +1,8 @@
-#include "tools/sim/tracer.h"
+#include "demo/tracer.h"
 
 #include <cstdio>
 
-namespace sim {
+namespace demo {
 
 std::string json_string(const std::string& utf8) {
   std::string out = "\"";
@@ -22,4 +22,4 @@ std::string json_string(const std::string& utf8) {
   return out + "\"";
 }
 
-}  // namespace sim
+}  // namespace demo

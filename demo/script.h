@@ -1,7 +1,8 @@
-// Scripts of timed input for the simulator: one event a line, "<ms> <event>".
-// A script is read as a stream, a line at a time, with stated limits, so that
-// no input (a device that never ends, a line without an end) can make the
-// reader hang or grow.
+// Scripts of timed input, the game's demo format: one event a line,
+// "<ms> <event>". korvalen-sim plays them, the desktop records and plays them
+// as demos, the page plays them. A script is read as a stream, a line at a time, with stated
+// limits, so that no input (a device that never ends, a line without an end) can make the reader
+// hang or grow.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,17 @@
 #include <string_view>
 #include <vector>
 
-namespace sim {
+#include "platform/keys.h"
+
+namespace demo {
+
+// The words of the events that name a key; any other key is "key <code>".
+struct KeyWord {
+  std::string_view word;
+  int vk;
+};
+inline constexpr KeyWord kKeyWords[] = {
+    {"up", kv::VK_UP}, {"down", kv::VK_DOWN}, {"left", kv::VK_LEFT}, {"right", kv::VK_RIGHT}};
 
 inline constexpr std::int64_t kMaxMs = 1'000'000'000'000;  // well beyond any game
 inline constexpr std::size_t kMaxLineBytes = 4096;
@@ -46,14 +57,16 @@ class ScriptError : public std::runtime_error {
 // Throws ScriptError naming the first bad line.
 Script parse_script(std::istream& in);
 
+// The first line of a recorded demo: a comment naming the program and the
+// words a script may hold.
+std::string script_header(std::string_view program, std::string_view version);
+// One event as a line of a script, newline and all.
+std::string script_line(const ScriptEvent& ev);
+
 // A whole number of ms from 0 to kMaxMs; leading zeros are allowed.
 enum class Number { Ok, NotANumber, TooLarge };
 Number parse_number(std::string_view s, std::int64_t max, std::int64_t& out);
 // "times run from 0 to N ms", for every message about a time.
 std::string time_range();
 
-// `s` as it can be shown in a message: unprintable bytes as \xNN, and long
-// texts cut short.
-std::string printable(std::string_view s);
-
-}  // namespace sim
+}  // namespace demo

@@ -1,17 +1,12 @@
-#include "app/native_path.h"
+#include "platform/native_path.h"
 
-#ifdef _WIN32
 #include <direct.h>
 #include <windows.h>
 // windows.h first: shellapi.h uses its types.
 #include <shellapi.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace kv {
 
-#ifdef _WIN32
 std::filesystem::path native_path(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -48,18 +43,5 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
 int enter_folder(const std::string& utf8) {
   return _wchdir(native_path(utf8).c_str());
 }
-#else
-std::filesystem::path native_path(const std::string& utf8) {
-  return utf8;
-}
-
-std::vector<std::string> utf8_arguments(int argc, char** argv) {
-  return {argv, argv + argc};
-}
-
-int enter_folder(const std::string& utf8) {
-  return chdir(utf8.c_str());
-}
-#endif
 
 }  // namespace kv

@@ -12,19 +12,23 @@
 #include <ostream>
 #include <vector>
 
+#include "demo/script.h"
 #include "platform/application.h"
 #include "platform/backend.h"
-#include "tools/sim/script.h"
 
-namespace kv {
+namespace demo {
 
-class DemoBackend : public BackendLayer {
+using kv::Backend;
+using kv::InputEvent;
+using kv::Micros;
+
+class DemoBackend : public kv::BackendLayer {
  public:
   // Records to `out` (one line per event) when it is given, else plays `script`.
-  DemoBackend(Backend& inner, std::ostream* out, std::vector<sim::ScriptEvent> script);
+  DemoBackend(Backend& inner, std::ostream* out, const std::vector<ScriptEvent>& script);
 
   // The recorder asks the application whether an activation is news to it.
-  void watch(const TApplication& app) { app_ = &app; }
+  void watch(const kv::TApplication& app) { app_ = &app; }
 
   Micros now() override { return now_; }
   void wait_until(Micros deadline) override;
@@ -35,13 +39,12 @@ class DemoBackend : public BackendLayer {
   void record(const InputEvent& ev);
 
   std::ostream* out_;
-  std::vector<sim::ScriptEvent> script_;
+  std::vector<kv::TimedInput> script_;
   std::size_t next_ = 0;
-  bool activation_half_sent_ = false;
-  const TApplication* app_ = nullptr;
+  const kv::TApplication* app_ = nullptr;
   Micros origin_ = -1;  // the inner clock's reading at logical zero
   Micros now_ = 0;
   bool input_open_ = false;  // real input may be handed over at this instant
 };
 
-}  // namespace kv
+}  // namespace demo

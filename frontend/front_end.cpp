@@ -1,18 +1,14 @@
-#include "app/front_end.h"
+#include "frontend/front_end.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/front_window.h"
+#include "frontend/front_window.h"
 #include "ui/look.h"
 
 namespace kv {
 
 namespace {
-
-constexpr int kVkEnter = 13;
-constexpr int kVkEscape = 27;
-constexpr int kVkSpace = 32;
 
 // Captions are Windows-1252, as the forms store theirs.
 const char* const kPauseSign = "PAUSA";
@@ -33,7 +29,7 @@ constexpr int kRecordTop = 84;
 constexpr int kHintBottomGap = 4;
 
 bool is_pause_key(int vk) {
-  return vk == 'P' || vk == kVkPause || vk == kVkPadStart;
+  return vk == 'P' || vk == VK_PAUSE || vk == VK_GAMEPAD_MENU;
 }
 
 }  // namespace
@@ -165,17 +161,18 @@ bool FrontEnd::pass(InputEvent& ev) {
       }
       const bool on_results = results_up_ && results_ && (!ev.window || ev.window == results_);
       if (on_results && !paused_) {
-        if (options_.again && (ev.key == kVkEnter || ev.key == kVkSpace || ev.key == kVkPadA)) {
+        if (options_.again &&
+            (ev.key == VK_RETURN || ev.key == VK_SPACE || ev.key == VK_GAMEPAD_A)) {
           again_ = true;
           ev = {K::Quit, nullptr, 0};
           return true;
         }
-        if (options_.quit && ev.key == kVkEscape) {
+        if (options_.quit && ev.key == VK_ESCAPE) {
           ev = {K::Close, results_, 0};
           return true;
         }
       }
-      return !paused_ && ev.key != kVkPadA;
+      return !paused_ && ev.key != VK_GAMEPAD_A;
     }
     case K::Activate:
     case K::Deactivate:

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/caption_overlay.h"
+#include "frontend/caption_overlay.h"
 #include "platform/backend.h"
 
 namespace kv {
