@@ -7,5 +7,7 @@ namespace kv {
 inline constexpr int kVkPause = 19;
 inline constexpr int kVkPadA = 0xC3;      // a game controller's A button
 inline constexpr int kVkPadStart = 0xCF;  // its Start (menu) button
+// A click or tap on a window (the desktop's code for the left mouse button).
+inline constexpr int kVkPointer = 0x01;
 
 }  // namespace kv

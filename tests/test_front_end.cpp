@@ -173,6 +173,7 @@ TEST(FrontEnd, KeysOnTheResultsScreen) {
       {"Enter", 13, true, true, true},
       {"Space", 32, true, true, true},
       {"pad A", kv::kVkPadA, false, true, true},
+      {"a tap", kv::kVkPointer, true, true, true},
       {"Escape", 27, true, false, true},
       {"a letter", 'X', true, false, false},
       {"Escape where nothing ends", 27, true, false, false, false},
@@ -192,10 +193,26 @@ TEST(FrontEnd, KeysOnTheResultsScreen) {
 
 TEST(FrontEnd, PlayingKeysOnTheFieldDoNotEndTheGame) {
   FrontGame g;
-  for (int vk : {13, 32, 27, kv::kVkPadA}) g.key(500, vk, g.real(g.project->Form1));
+  for (int vk : {13, 32, 27, kv::kVkPadA, kv::kVkPointer}) g.key(500, vk, g.real(g.project->Form1));
   g.run_to(1000);
   EXPECT_FALSE(g.project->Application.Terminated());
   EXPECT_FALSE(g.front.play_again());
+}
+
+// M switches the sound on the field, on the results screen and while paused.
+TEST(FrontEnd, MTogglesTheSoundAnywhere) {
+  FrontGame g;
+  int toggles = 0;
+  g.front.on_mute([&] { ++toggles; });
+  g.key(100, 'M');
+  g.key(200, 'P');
+  g.key(300, 'M');
+  g.key(400, 'P');
+  g.run_to(6000);
+  ASSERT_EQ(g.project->Form1, nullptr);
+  g.key(7000, 'M', g.real(g.project->Form2));
+  g.run_to(7000);
+  EXPECT_EQ(toggles, 3);
 }
 
 TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {
