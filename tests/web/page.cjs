@@ -235,16 +235,27 @@ async function soundLevels(executablePath) {
 
     await page.close();
 
-    // Each pair of keys on a fresh game: left, then right.
-    for (const [left, right] of [['ArrowLeft', 'ArrowRight'], ['KeyA', 'KeyD']]) {
+    // Each pair of keys on a fresh game: left, then right. WASD go by their
+    // place: on AZERTY the key in A's place types Q.
+    const key = name => [name, p => p.keyboard.press(name)];
+    const typed = (name, code, keyCode) => [name, p => p.evaluate(([code, keyCode]) => {
+      const e = new KeyboardEvent('keydown', { code, bubbles: true, cancelable: true });
+      Object.defineProperty(e, 'keyCode', { value: keyCode });
+      document.body.dispatchEvent(e);
+    }, [code, keyCode])];
+    const pairs = [
+      [key('ArrowLeft'), key('ArrowRight')], [key('KeyA'), key('KeyD')],
+      [typed('Q in A\'s place', 'KeyA', 81), typed('D in D\'s place', 'KeyD', 68)],
+    ];
+    for (const [[left, pressLeft], [right, pressRight]] of pairs) {
       page = await fresh(browser, errors);
       await page.click('#screen');
       await page.waitForTimeout(200);
       const x0 = await shipX(page);
-      await page.keyboard.press(left);
+      await pressLeft(page);
       await page.waitForTimeout(800);
       const x1 = await shipX(page);
-      await page.keyboard.press(right);
+      await pressRight(page);
       await page.waitForTimeout(1200);
       const x2 = await shipX(page);
       check(`${left} steers the ship left`, x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
