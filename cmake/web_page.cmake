@@ -1,8 +1,8 @@
-# Writes the web page's files beside korvalen.js, .wasm and .data: index.html
+# Writes the web page's files beside korvalen.js, .wasm and .data: loader.js
 # and sw.js carry the build's name, a digest of everything the page is made
 # of, so that each build keeps its own offline copy; the manifest and the
 # icons are copied. Run with -DSRC=platform/web -DOUT=build folder.
-set(page index.html sw.js manifest.webmanifest)
+set(page index.html page.js loader.js sw.js manifest.webmanifest)
 set(icons favicon.png icon-192.png icon-512.png icon-maskable-512.png)
 set(digests "")
 foreach(f IN LISTS page)
@@ -20,6 +20,9 @@ foreach(f korvalen.js korvalen.wasm korvalen.data)
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 KORVALEN_WEB_VERSION)
-configure_file(${SRC}/index.html ${OUT}/index.html @ONLY)
-configure_file(${SRC}/sw.js ${OUT}/sw.js @ONLY)
-configure_file(${SRC}/manifest.webmanifest ${OUT}/manifest.webmanifest COPYONLY)
+foreach(f loader.js sw.js)
+  configure_file(${SRC}/${f} ${OUT}/${f} @ONLY)
+endforeach()
+foreach(f index.html page.js manifest.webmanifest)
+  configure_file(${SRC}/${f} ${OUT}/${f} COPYONLY)
+endforeach()

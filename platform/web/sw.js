@@ -3,8 +3,8 @@
 // drops the old ones. The page puts the game's big files in as it loads them,
 // so a first visit downloads each only once.
 const CACHE = 'korvalen-@KORVALEN_WEB_VERSION@';
-const FILES = ['./', 'index.html', 'korvalen.js', 'korvalen.wasm', 'korvalen.data',
-               'manifest.webmanifest', 'favicon.png'];
+const FILES = ['./', 'index.html', 'page.js', 'loader.js', 'korvalen.js', 'korvalen.wasm',
+               'korvalen.data', 'manifest.webmanifest', 'favicon.png'];
 
 self.addEventListener('install', e => {
   e.waitUntil((async () => {

@@ -24,7 +24,8 @@ trap cleanup EXIT
 
 # The page's folder as a host would serve it, with demos beside it.
 mkdir "$tmp/site"
-ln -s "$web"/{index.html,sw.js,manifest.webmanifest,favicon.png,icon-*.png} "$tmp/site/"
+ln -s "$web"/{index.html,page.js,loader.js,sw.js,manifest.webmanifest,favicon.png,icon-*.png} \
+  "$tmp/site/"
 ln -s "$web"/{korvalen.js,korvalen.wasm,korvalen.data} "$tmp/site/"
 cp "$here"/../replays/*.script "$tmp/site/"
 printf '100 up\n50 down\n' >"$tmp/site/bad.script"
