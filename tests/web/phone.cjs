@@ -35,7 +35,8 @@ const layout = page => page.evaluate(() => {
   return { canvas: box(c), size: [c.width, c.height], buttons };
 });
 const inView = (a, w, h) => a.x >= 0 && a.y >= 0 && a.x + a.w <= w + 0.5 && a.y + a.h <= h + 0.5;
-const apart = (a, b) => a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+const apart = (a, b) =>
+  a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
 const arrows = ['Arriba', 'Abajo', 'Izquierda', 'Derecha'];
 
 // Wholly in view; by the largest whole factor that fits the screen when the
