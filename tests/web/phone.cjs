@@ -1,7 +1,8 @@
 // The page in a player's hand and on large screens: the active window wholly
 // in view and as large as the room allows, the arrows beside it, the first
-// press counting, another game by a tap; loading shown, a failed file named
-// and fetched again; the sound switch kept; installable and playable offline.
+// press counting, another game by a tap, the fullscreen button's label; loading
+// shown, a failed file named and fetched again; the sound switch kept;
+// installable and playable offline.
 // Screenshots of every viewport go to SHOTS.
 // usage: node phone.cjs URL CHROMIUM SHOTS
 const { chromium } = require('playwright-core');
@@ -121,6 +122,18 @@ const peak = async page => {
       await page.waitForTimeout(300);
       check(`${what}: a tap or click on the results plays again`,
             (await canvasSize(page)) === '674x488', await canvasSize(page));
+      await page.close();
+    }
+
+    // In fullscreen the page's button says how to leave it.
+    {
+      const page = await open(browser, 1366, 768, {}, errors);
+      await page.click('#fullscreen');
+      const label = await page.waitForFunction(
+        () => document.fullscreenElement && document.getElementById('fullscreen').textContent,
+        null, { timeout: 5000 }).then(h => h.jsonValue(), () => 'no fullscreen');
+      check('in fullscreen the button says how to leave it',
+            label === 'Salir de pantalla completa', label);
       await page.close();
     }
 
