@@ -54,7 +54,6 @@ function setMuted(on) {
   mute.textContent = on ? 'Sonido: no' : 'Sonido: s\u00ed';
   mute.setAttribute('aria-pressed', String(on));
   if (Module.audio) Module.audio.out.gain.value = on ? 0 : 1;
-  try { localStorage.setItem('korvalen.mute', on ? '1' : '0'); } catch (e) {}
 }
 mute.onclick = () => { Module.toggleMute(); mute.blur(); };
 
@@ -106,7 +105,10 @@ var Module = {
   onWindowShown: fit,
   printErr: text => console.error(text),
   showError,
-  toggleMute: () => setMuted(!Module.muted),
+  toggleMute: () => {
+    setMuted(!Module.muted);
+    try { localStorage.setItem('korvalen.mute', Module.muted ? '1' : '0'); } catch (e) {}
+  },
   onGameStarted: () => {
     $('hint').hidden = true;
     $('errors').replaceChildren();
@@ -118,7 +120,11 @@ var Module = {
     held.splice(0).forEach(deliver => deliver());
   }],
 };
-try { setMuted(localStorage.getItem('korvalen.mute') === '1'); } catch (e) { setMuted(false); }
+{
+  let stored = null;
+  try { stored = localStorage.getItem('korvalen.mute'); } catch (e) {}
+  setMuted(stored === '1');
+}
 
 // ?demo=FILE: a korvalen-sim script from beside the page, played at once.
 const demo = new URLSearchParams(location.search).get('demo');
