@@ -129,11 +129,12 @@ const peak = async page => {
     {
       const page = await open(browser, 1366, 768, {}, errors);
       await page.click('#fullscreen');
-      const label = await page.waitForFunction(
-        () => document.fullscreenElement && document.getElementById('fullscreen').textContent,
-        null, { timeout: 5000 }).then(h => h.jsonValue(), () => 'no fullscreen');
-      check('in fullscreen the button says how to leave it',
-            label === 'Salir de pantalla completa', label);
+      const said = await page.waitForFunction(() => document.fullscreenElement &&
+        document.getElementById('fullscreen').textContent === 'Salir de pantalla completa',
+      null, { timeout: 5000 }).then(() => true, () => false);
+      check('in fullscreen the button says how to leave it', said,
+            await page.evaluate(() => Boolean(document.fullscreenElement) + ' ' +
+                                      document.getElementById('fullscreen').textContent));
       await page.close();
     }
 
