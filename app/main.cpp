@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   kv::FrontEnd front(*backend, {opt.autopause, !demo_mode},
                      [&](bool paused) { backend->pause_sound(paused); });
   backend->on_focus_left([&] { front.focus_left(); });
+  front.on_mute([&] { backend->toggle_mute(); });
   // The demo sits above the pause, so a paused game records and plays in the
   // game's own time, which stands still while paused.
   std::unique_ptr<demo::DemoBackend> demo_backend;

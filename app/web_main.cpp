@@ -99,6 +99,7 @@ kv::Micros next_due() {
 }
 
 void start() {
+  if (front) kv::page::game_started();
   project->Application.Start();
   backend->drive(instant, next_due);
 }
@@ -132,15 +133,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvalen_key(int virtual_key) {
   if (backend) backend->key(virtual_key);
 }
 
+// A click or tap on the game, and a key the page held while it loaded.
+extern "C" EMSCRIPTEN_KEEPALIVE void korvalen_tap() {
+  if (backend) backend->tap();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void korvalen_key_down(int key_code, const char* code) {
+  if (backend) backend->key_down(key_code, code);
+}
+
 int main() {
   backend = std::make_unique<kv::WebBackend>();
   bool trace = false;
   std::optional<Script> demo = read_demo(trace);
   if (!demo) {
     // A page cannot end itself, so the results screen offers only another game.
-    front = std::make_unique<kv::FrontEnd>(*backend,
-                                           kv::FrontEnd::Options{.again = true, .quit = false},
+    const kv::FrontEnd::Options options{
+        .again = true, .quit = false, .touch = kv::page::touch_screen()};
+    front = std::make_unique<kv::FrontEnd>(*backend, options,
                                            [](bool paused) { backend->pause_sound(paused); });
+    front->on_mute(kv::page::toggle_mute);
     best = std::make_unique<kv::BestScore>(std::make_unique<kv::LocalStorageScore>(), warnings);
     backend->on_away([](bool hidden) { front->set_away(hidden); });
   }

@@ -10,11 +10,14 @@ namespace kv {
 
 namespace {
 
+constexpr int kVkMute = 'M';
+
 // Captions are Windows-1252, as the forms store theirs.
 const char* const kPauseSign = "PAUSA";
 const char* const kHint = "ENTER: otra partida \xB7 ESC: salir";
 const char* const kHintEndOnly = "ESC: salir";
 const char* const kHintAgainOnly = "ENTER: otra partida";
+const char* const kHintTouch = "TOCA: otra partida";
 const char* const kRecord =
     "R\xC9"
     "CORD ";
@@ -93,8 +96,9 @@ void FrontEnd::shown(FrontWindow* w) {
       notes.back().place(kRecordLeft, kRecordTop + notes.front().height());
     }
   }
-  const char* says = options_.again ? (options_.quit ? kHint : kHintAgainOnly)
-                                    : (options_.quit ? kHintEndOnly : nullptr);
+  const char* again = options_.touch ? kHintTouch : kHintAgainOnly;
+  const char* says =
+      options_.again ? (options_.quit ? kHint : again) : (options_.quit ? kHintEndOnly : nullptr);
   if (says) {
     CaptionOverlay hint(says, kLabelFont);
     hint.place((w->width() - hint.width()) / 2, w->height() - hint.height() - kHintBottomGap);
@@ -159,10 +163,11 @@ bool FrontEnd::pass(InputEvent& ev) {
         set_paused(!paused_);
         return false;
       }
+      if (ev.key == kVkMute && toggle_mute_) toggle_mute_();
       const bool on_results = results_up_ && results_ && (!ev.window || ev.window == results_);
       if (on_results && !paused_) {
-        if (options_.again &&
-            (ev.key == VK_RETURN || ev.key == VK_SPACE || ev.key == VK_GAMEPAD_A)) {
+        if (options_.again && (ev.key == VK_RETURN || ev.key == VK_SPACE ||
+                               ev.key == VK_GAMEPAD_A || ev.key == VK_LBUTTON)) {
           again_ = true;
           ev = {K::Quit, nullptr, 0};
           return true;
@@ -172,7 +177,8 @@ bool FrontEnd::pass(InputEvent& ev) {
           return true;
         }
       }
-      return !paused_ && ev.key != VK_GAMEPAD_A;
+      // A tap is the page's, never the game's: the forms were never clicked.
+      return !paused_ && ev.key != VK_GAMEPAD_A && ev.key != VK_LBUTTON;
     }
     case K::Activate:
     case K::Deactivate:

@@ -23,6 +23,7 @@ class FrontEnd : public BackendLayer {
     bool autopause = false;  // losing the focus pauses too
     bool again = true;       // the results screen offers another game
     bool quit = true;        // Escape there ends the program (a page cannot end)
+    bool touch = false;      // the results screen's hint speaks of a tap, not Enter
   };
   // `pause_sound` holds (true) and releases (false) every sound where it is.
   FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound = {});
@@ -37,6 +38,8 @@ class FrontEnd : public BackendLayer {
   // game's loop has been told to end.
   bool play_again() const { return again_; }
   bool paused() const { return paused_; }
+  // Called on M, which the game itself still receives (and ignores).
+  void on_mute(std::function<void()> toggle) { toggle_mute_ = std::move(toggle); }
   // The keyboard focus went to another program. The game itself learns of
   // it only when the focus comes back, as it always did.
   void focus_left();
@@ -65,6 +68,7 @@ class FrontEnd : public BackendLayer {
 
   Options options_;
   std::function<void(bool)> pause_sound_;
+  std::function<void()> toggle_mute_;
   std::vector<FrontWindow*> windows_;
   WindowPort* field_ = nullptr;
   WindowPort* results_ = nullptr;

@@ -9,6 +9,8 @@
 
 namespace kv {
 
+// A click or tap on a window (the code of the left mouse button).
+inline constexpr std::uint16_t VK_LBUTTON = 0x01;
 inline constexpr std::uint16_t VK_BACK = 8;
 inline constexpr std::uint16_t VK_TAB = 9;
 inline constexpr std::uint16_t VK_RETURN = 13;

@@ -172,6 +172,7 @@ TEST(FrontEnd, KeysOnTheResultsScreen) {
       {"Enter", kv::VK_RETURN, true, true, true},
       {"Space", kv::VK_SPACE, true, true, true},
       {"pad A", kv::VK_GAMEPAD_A, false, true, true},
+      {"a tap", kv::VK_LBUTTON, true, true, true},
       {"Escape", kv::VK_ESCAPE, true, false, true},
       {"a letter", 'X', true, false, false},
       {"Escape where nothing ends", kv::VK_ESCAPE, true, false, false, false},
@@ -191,11 +192,27 @@ TEST(FrontEnd, KeysOnTheResultsScreen) {
 
 TEST(FrontEnd, PlayingKeysOnTheFieldDoNotEndTheGame) {
   FrontGame g;
-  for (int vk : {kv::VK_RETURN, kv::VK_SPACE, kv::VK_ESCAPE, kv::VK_GAMEPAD_A})
+  for (int vk : {kv::VK_RETURN, kv::VK_SPACE, kv::VK_ESCAPE, kv::VK_GAMEPAD_A, kv::VK_LBUTTON})
     g.key(500, vk, g.real(g.project->Form1));
   g.run_to(1000);
   EXPECT_FALSE(g.project->Application.Terminated());
   EXPECT_FALSE(g.front.play_again());
+}
+
+// M switches the sound on the field, on the results screen and while paused.
+TEST(FrontEnd, MTogglesTheSoundAnywhere) {
+  FrontGame g;
+  int toggles = 0;
+  g.front.on_mute([&] { ++toggles; });
+  g.key(100, 'M');
+  g.key(200, 'P');
+  g.key(300, 'M');
+  g.key(400, 'P');
+  g.run_to(6000);
+  ASSERT_EQ(g.project->Form1, nullptr);
+  g.key(7000, 'M', g.real(g.project->Form2));
+  g.run_to(7000);
+  EXPECT_EQ(toggles, 3);
 }
 
 TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/errors.h"
@@ -339,6 +340,15 @@ void SdlAudio::pause(bool paused) {
     Mix_Resume(-1);
     Mix_ResumeMusic();
   }
+}
+
+void SdlAudio::mute(bool on) {
+  // The device takes signed 16-bit samples (Mix_OpenAudio lets the format
+  // not change), whose silence is all zeros.
+  constexpr auto silence = [](void*, Uint8* stream, int len) {
+    std::memset(stream, 0, static_cast<std::size_t>(len));
+  };
+  Mix_SetPostMix(on ? +silence : nullptr, nullptr);
 }
 
 }  // namespace kv

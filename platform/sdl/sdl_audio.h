@@ -26,6 +26,9 @@ class SdlAudio {
   std::unique_ptr<SoundPort> open(const SoundFile& file, const std::string& name);
   // Holds every effect and the theme where they are, or lets them go on.
   void pause(bool paused);
+  // Silences the output (true) or lets it be heard again. Every clip plays on
+  // unheard, so nothing the game does or times changes.
+  void mute(bool on);
 
   // Pauses the device once nothing has sounded for a while (an open device
   // with nothing to play still costs its mixing thread); the next start wakes

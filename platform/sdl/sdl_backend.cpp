@@ -177,6 +177,7 @@ struct SdlBackend::Impl {
   std::deque<InputEvent> pending;
   std::unique_ptr<SdlDialog> dialog;
   std::unique_ptr<SdlAudio> audio;
+  bool muted = false;  // M, for this run
   std::unique_ptr<SdlGamepads> pads;
   std::function<void()> focus_left;
   Window* focus_lost = nullptr;
@@ -371,12 +372,20 @@ std::unique_ptr<WindowPort> SdlBackend::create_window(const WindowSpec& desc) {
 }
 
 std::unique_ptr<SoundPort> SdlBackend::open_sound(const SoundFile& file, const std::string& name) {
-  if (!impl_->audio) impl_->audio = std::make_unique<SdlAudio>();
+  if (!impl_->audio) {
+    impl_->audio = std::make_unique<SdlAudio>();
+    impl_->audio->mute(impl_->muted);
+  }
   return impl_->audio->open(file, name);
 }
 
 void SdlBackend::pause_sound(bool paused) {
   if (impl_->audio) impl_->audio->pause(paused);
+}
+
+void SdlBackend::toggle_mute() {
+  impl_->muted = !impl_->muted;
+  if (impl_->audio) impl_->audio->mute(impl_->muted);
 }
 
 void SdlBackend::on_focus_left(std::function<void()> fn) {

@@ -31,6 +31,8 @@ class SdlBackend : public Backend {
   bool painting() const override { return true; }
   // Holds every sound where it is (true) or lets it go on (false).
   void pause_sound(bool paused);
+  // Switches the sound off or on again, for this run.
+  void toggle_mute();
   // Called as soon as the keyboard focus leaves the program's windows.
   void on_focus_left(std::function<void()> fn);
   // False on SDL's offscreen and dummy drivers, where windows show nothing.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/web/web_page.h"
@@ -47,43 +48,26 @@ bool page_would_use(int code) {
   return code == VK_TAB || (code >= VK_SPACE && code <= VK_DOWN);
 }
 
-// WASD steer as the arrows do.
-int arrow_for_letter(int vk) {
-  switch (vk) {
-    case 'W':
-      return VK_UP;
-    case 'A':
-      return VK_LEFT;
-    case 'S':
-      return VK_DOWN;
-    case 'D':
-      return VK_RIGHT;
-    default:
-      return vk;
-  }
+// WASD steer as the arrows do, by their place on the keyboard as on the
+// desktop (Z, Q, S, D on AZERTY); `code` names that place.
+int arrow_at(std::string_view code) {
+  if (code == "KeyW") return VK_UP;
+  if (code == "KeyA") return VK_LEFT;
+  if (code == "KeyS") return VK_DOWN;
+  if (code == "KeyD") return VK_RIGHT;
+  return 0;
 }
 
 EM_BOOL on_key(int, const EmscriptenKeyboardEvent* e, void* self) {
   const int code = static_cast<int>(e->keyCode);
   // Alt+Enter belongs to the page (fullscreen), as on the desktop to the window manager.
   if (e->altKey && code == VK_RETURN) return EM_FALSE;
-  const int vk = virtual_key(code);
-  if (vk) static_cast<WebBackend*>(self)->key(arrow_for_letter(vk));
-  return vk && page_would_use(code) && !e->ctrlKey && !e->metaKey;
+  const bool known = static_cast<WebBackend*>(self)->key_down(code, e->code);
+  return known && page_would_use(code) && !e->ctrlKey && !e->metaKey;
 }
 
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
   static_cast<WebBackend*>(self)->set_hidden(e->hidden);
-  return EM_FALSE;
-}
-
-EM_BOOL on_mouse(int, const EmscriptenMouseEvent*, void* self) {
-  static_cast<WebBackend*>(self)->gesture();
-  return EM_FALSE;
-}
-
-EM_BOOL on_touch(int, const EmscriptenTouchEvent*, void* self) {
-  static_cast<WebBackend*>(self)->gesture();
   return EM_FALSE;
 }
 
@@ -95,16 +79,12 @@ WebBackend::WebBackend()
         if (!in_instant_) arm();
       }) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, on_key);
-  emscripten_set_mousedown_callback("#screen", this, EM_TRUE, on_mouse);
-  emscripten_set_touchstart_callback("#screen", this, EM_TRUE, on_touch);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, on_visibility);
 }
 
 WebBackend::~WebBackend() {
   if (timer_) emscripten_clear_timeout(timer_);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback("#screen", nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchstart_callback("#screen", nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
 }
 
@@ -130,12 +110,12 @@ std::unique_ptr<SoundPort> WebBackend::open_sound(const SoundFile& file, const s
 }
 
 void WebBackend::show_error(const std::string& text) {
-  page::show_error(text, false);
+  page::show_error(text);
 }
 
 void WebBackend::show_fatal(const std::string& text) {
   std::cerr << "korvalen: " << text << std::endl;
-  page::show_error(text, true);
+  page::show_error(text);
 }
 
 void WebBackend::drive(std::function<void()> instant, std::function<Micros()> next_due) {
@@ -156,13 +136,28 @@ void WebBackend::play_script(std::deque<std::pair<Micros, InputEvent>> script) {
   origin_ms_ = emscripten_get_now();
 }
 
+bool WebBackend::key_down(int key_code, std::string_view code) {
+  int vk = arrow_at(code);
+  if (!vk) vk = virtual_key(key_code);
+  if (vk) key(vk);
+  return vk != 0;
+}
+
 void WebBackend::key(int virtual_key) {
   if (scripted_ || hidden_) return;
-  if (start_) {
-    gesture();
-    return;
-  }
+  // The key that starts the game is also its first: it reaches the game at
+  // the first instant, as one pressed then would.
+  if (start_) gesture();
   input_.push_back({InputEvent::Kind::Key, nullptr, virtual_key});
+  wake();
+}
+
+void WebBackend::tap() {
+  const bool starting = static_cast<bool>(start_);
+  gesture();
+  // Where the game is still, a tap only starts it.
+  if (starting || scripted_ || hidden_) return;
+  input_.push_back({InputEvent::Kind::Key, nullptr, VK_LBUTTON});
   wake();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,7 @@ class WebBackend : public Backend {
   // Hands the loop over to the browser: `instant` runs when input arrives or
   // when `next_due()` comes, and the page goes idle in between.
   void drive(std::function<void()> instant, std::function<Micros()> next_due);
-  // Runs once, on the first key, click or tap (which is not passed on).
+  // Runs once, on the first key, click or tap; a key is then passed on too.
   void on_first_gesture(std::function<void()> start) { start_ = std::move(start); }
   // Puts a window on the canvas before its form is shown.
   void preview(WindowPort* window);
@@ -52,8 +53,12 @@ class WebBackend : public Backend {
   // instant the headless one would, paced by the real one; no gesture needed.
   void play_script(std::deque<std::pair<Micros, InputEvent>> script);
 
-  // From the page's event handlers.
+  // From the page's event handlers. A key-down by its legacy code and its
+  // place (KeyboardEvent.code); false when the game has no use for it.
+  bool key_down(int key_code, std::string_view code);
   void key(int virtual_key);
+  // A click or tap on the game: the start, or the front end's to use.
+  void tap();
   void gesture();
   // A hidden tab cannot be played and its timers are throttled: the clock
   // stops until the tab shows again, so the game goes on where it was.

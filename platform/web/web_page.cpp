@@ -32,18 +32,8 @@ EM_JS(void, kv_put_pixels, (const void* px, int pitch, int x, int y, int w, int 
   ctx.putImageData(img, x, y);
 });
 
-EM_JS(void, kv_show_error, (const char* text, int fatal), {
-  const box = document.getElementById('errors');
-  const item = document.createElement('div');
-  item.className = fatal ? 'error fatal' : 'error';
-  item.textContent = UTF8ToString(text);
-  if (!fatal) {
-    const ok = document.createElement('button');
-    ok.textContent = 'Aceptar';
-    ok.onclick = () => item.remove();
-    item.appendChild(ok);
-  }
-  box.appendChild(item);
+EM_JS(void, kv_show_error, (const char* text), {
+  Module.showError(UTF8ToString(text));
 });
 
 // Each clip sounds through a gain of its own (the mixer's level for its kind)
@@ -53,6 +43,7 @@ EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name, double
     const ctx = new AudioContext();
     const audio = { ctx, clips: [], out: ctx.createGain(), wanted: false };
     audio.out.connect(ctx.destination);
+    audio.out.gain.value = Module.muted ? 0 : 1;
     // Only some events let a page start sound (a touch's end, not its start;
     // not a pointerdown from a finger, which is all the on-screen arrows see):
     // while sound is wanted and still held back, every such event asks again.
@@ -61,14 +52,26 @@ EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name, double
     };
     for (const type of ['touchend', 'pointerup', 'click', 'keydown'])
       addEventListener(type, unlock, true);
-    audio.play = id => {
+    // Before any gesture (a demo) the browser may keep sound shut, and says so
+    // on the console at every start: a start then waits, as one before
+    // decoding does, until sound is let out.
+    const shut = () => ctx.state === 'suspended' && navigator.userActivation &&
+                       !navigator.userActivation.hasBeenActive;
+    ctx.addEventListener('statechange', () => {
+      if (ctx.state !== 'running') return;
+      audio.clips.forEach((c, id) => {
+        if (c && c.buffer && c.askedAt !== null) audio.play(id, true);
+      });
+    });
+    // `late`: the start asked for earlier, which still counts from then.
+    audio.play = (id, late) => {
       const clip = audio.clips[id];
       if (clip.source) clip.source.stop();
       clip.source = null;
       // A start asked for before decoding ends happens once it has, as far
       // into the clip as the time gone by since: the theme keeps to the clock.
-      if (!clip.buffer) {
-        clip.askedAt = performance.now();
+      if (!clip.buffer || shut()) {
+        if (!late) clip.askedAt = performance.now();
         return;
       }
       const offset = clip.askedAt === null ? 0 : (performance.now() - clip.askedAt) / 1000;
@@ -92,7 +95,7 @@ EM_JS(int, kv_load_sound, (const void* bytes, int size, const char* name, double
   const copy = HEAPU8.slice(bytes, bytes + size).buffer;
   audio.ctx.decodeAudioData(copy).then(b => {
     clip.buffer = b;
-    if (clip.askedAt !== null) audio.play(id);
+    if (clip.askedAt !== null) audio.play(id, true);
   }, e => console.warn(clip.name + ': the browser cannot decode it: ' + e));
   return id;
 });
@@ -124,6 +127,18 @@ EM_JS(char*, kv_query, (const char* name), {
   return out;
 });
 
+EM_JS(int, kv_touch_screen, (), {
+  return document.documentElement.classList.contains('touch') ? 1 : 0;
+});
+
+EM_JS(void, kv_game_started, (), {
+  if (Module.onGameStarted) Module.onGameStarted();
+});
+
+EM_JS(void, kv_toggle_mute, (), {
+  if (Module.toggleMute) Module.toggleMute();
+});
+
 EM_JS(void, kv_resume_audio, (), {
   if (!Module.audio) return;
   Module.audio.wanted = true;
@@ -146,8 +161,8 @@ void put_pixels(const std::uint32_t* pixels, int pitch, int x, int y, int w, int
   kv_put_pixels(pixels, pitch, x, y, w, h);
 }
 
-void show_error(const std::string& text, bool fatal) {
-  kv_show_error(text.c_str(), fatal ? 1 : 0);
+void show_error(const std::string& text) {
+  kv_show_error(text.c_str());
 }
 
 int load_sound(std::span<const std::uint8_t> bytes, const std::string& name, double gain) {
@@ -175,6 +190,18 @@ std::string query(const std::string& name) {
   std::string out(v);
   std::free(v);
   return out;
+}
+
+bool touch_screen() {
+  return kv_touch_screen() != 0;
+}
+
+void game_started() {
+  kv_game_started();
+}
+
+void toggle_mute() {
+  kv_toggle_mute();
 }
 
 void resume_audio() {

@@ -8,19 +8,10 @@
 // usage: node page.cjs URL CHROMIUM TMPDIR REPLAYS (TMPDIR holds start.png)
 const fs = require('fs');
 const { chromium } = require('playwright-core');
+const { check, anyFailed, canvasPixels, shipX, canvasSize, results } = require('./lib.cjs');
 
 const [url, executablePath, tmp, replays] = process.argv.slice(2);
-let failed = false;
-function check(what, ok, detail) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what + (ok || detail === undefined ? '' : ': ' + detail));
-  if (!ok) failed = true;
-}
-
-// Pixels of the canvas, and of a PNG drawn the same size, as RGBA arrays.
-const canvasPixels = page => page.evaluate(() => {
-  const c = document.getElementById('screen');
-  return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
-});
+// Pixels of a PNG, drawn on a canvas of its size, as an RGBA array.
 const pngPixels = (page, file) => page.evaluate(async src => {
   const img = new Image();
   img.src = src;
@@ -32,28 +23,6 @@ const pngPixels = (page, file) => page.evaluate(async src => {
   ctx.drawImage(img, 0, 0);
   return Array.from(ctx.getImageData(0, 0, c.width, c.height).data);
 }, 'data:image/png;base64,' + fs.readFileSync(file).toString('base64'));
-
-// The ship's middle column: in its rows near the bottom of the field, the
-// widest run of columns with many lit pixels (a star lights one, the meteor
-// is narrower).
-const shipX = page => page.evaluate(() => {
-  const c = document.getElementById('screen');
-  const d = c.getContext('2d').getImageData(0, 400, c.width, 68).data;
-  let best = { from: 0, width: 0 }, from = -1;
-  for (let x = 90; x <= c.width; x++) {
-    let lit = 0;
-    for (let y = 0; x < c.width && y < 68; y++) {
-      const i = (y * c.width + x) * 4;
-      if (d[i] + d[i + 1] + d[i + 2] > 300) lit++;
-    }
-    if (lit >= 6 && from < 0) from = x;
-    if (lit < 6 && from >= 0) {
-      if (x - from > best.width) best = { from, width: x - from };
-      from = -1;
-    }
-  }
-  return best.width ? best.from + best.width / 2 : -1;
-});
 
 // Pixels of the labels' lime in a rectangle of the canvas: the front end's
 // captions (the pause sign, the best score's lines) are drawn in it.
@@ -67,11 +36,6 @@ const limeIn = (page, x, y, w, h) => page.evaluate(([x, y, w, h]) => {
 const recordLines = async page => [await limeIn(page, 46, 84, 200, 16),
                                    await limeIn(page, 46, 100, 200, 16)];
 const fieldMiddle = page => limeIn(page, 287, 224, 100, 40);
-const canvasSize = page => page.evaluate(() => {
-  const c = document.getElementById('screen');
-  return c.width + 'x' + c.height;
-});
-
 // A page of its own (its own storage); `warnings` gathers the console's.
 async function fresh(browser, errors, options = {}, init, warnings) {
   const page = await browser.newPage({ viewport: { width: 1400, height: 1000 }, ...options });
@@ -92,10 +56,7 @@ async function fresh(browser, errors, options = {}, init, warnings) {
 // screen has the canvas.
 async function playToResults(page) {
   await page.keyboard.press('Space');
-  return page.waitForFunction(() => {
-    const c = document.getElementById('screen');
-    return c.width === 677 && c.height === 453;
-  }, null, { timeout: 20000 }).then(() => true, () => false);
+  return results(page);
 }
 
 // A game controller, as the Gamepad API shows one; reads are counted.
@@ -135,6 +96,7 @@ async function demoLines(browser, name, errors, hide) {
   const end = new Promise(resolve => { ended = resolve; });
   page.on('console', m => {
     if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warning') lines.warnings.push(m.text());
     if (m.type() !== 'log') return;
     lines.push(m.text());
     if (hidden) lines.whileHidden++;
@@ -148,6 +110,7 @@ async function demoLines(browser, name, errors, hide) {
   });
   let hidden = false;
   lines.whileHidden = 0;
+  lines.warnings = [];
   await page.goto(url + '?demo=' + name + '.script');
   await Promise.race([end, new Promise(r => setTimeout(r, 60000))]);
   await page.close();
@@ -272,16 +235,27 @@ async function soundLevels(executablePath) {
 
     await page.close();
 
-    // Each pair of keys on a fresh game: left, then right.
-    for (const [left, right] of [['ArrowLeft', 'ArrowRight'], ['KeyA', 'KeyD']]) {
+    // Each pair of keys on a fresh game: left, then right. WASD go by their
+    // place: on AZERTY the key in A's place types Q.
+    const key = name => [name, p => p.keyboard.press(name)];
+    const typed = (name, code, keyCode) => [name, p => p.evaluate(([code, keyCode]) => {
+      const e = new KeyboardEvent('keydown', { code, bubbles: true, cancelable: true });
+      Object.defineProperty(e, 'keyCode', { value: keyCode });
+      document.body.dispatchEvent(e);
+    }, [code, keyCode])];
+    const pairs = [
+      [key('ArrowLeft'), key('ArrowRight')], [key('KeyA'), key('KeyD')],
+      [typed('Q in A\'s place', 'KeyA', 81), typed('D in D\'s place', 'KeyD', 68)],
+    ];
+    for (const [[left, pressLeft], [right, pressRight]] of pairs) {
       page = await fresh(browser, errors);
       await page.click('#screen');
       await page.waitForTimeout(200);
       const x0 = await shipX(page);
-      await page.keyboard.press(left);
+      await pressLeft(page);
       await page.waitForTimeout(800);
       const x1 = await shipX(page);
-      await page.keyboard.press(right);
+      await pressRight(page);
       await page.waitForTimeout(1200);
       const x2 = await shipX(page);
       check(`${left} steers the ship left`, x0 > 0 && x1 > 0 && x1 < x0 - 5, `${x0} -> ${x1}`);
@@ -290,15 +264,14 @@ async function soundLevels(executablePath) {
       await page.close();
     }
 
-    // The on-screen pad of a touch screen: its first tap starts the game, the
-    // next ones are arrow keys.
+    // The on-screen pad of a touch screen: each tap is an arrow key.
     page = await fresh(browser, errors, { hasTouch: true, isMobile: true });
-    check('a touch screen shows the on-screen pad', await page.isVisible('#pad'));
-    await page.tap('#pad button[data-key="38"]');
+    check('a touch screen shows the on-screen pad', await page.isVisible('[aria-label="Arriba"]'));
+    await page.tap('[aria-label="Abajo"]');
     await page.waitForTimeout(200);
     {
       const x0 = await shipX(page);
-      await page.tap('#pad button[data-key="37"]');
+      await page.tap('[aria-label="Izquierda"]');
       await page.waitForTimeout(800);
       const x1 = await shipX(page);
       check('the pad\'s left arrow steers the ship left', x0 > 0 && x1 > 0 && x1 < x0 - 5,
@@ -429,6 +402,10 @@ async function soundLevels(executablePath) {
                                                                    i === 0 ? 2500 : 0)));
     check('nothing happens while the tab is hidden', played[0].whileHidden === 0,
           `${played[0].whileHidden} lines`);
+    // Without a gesture the browser keeps a demo silent, and says so at most once.
+    const refused = played[2].warnings.filter(w => w.includes('AudioContext'));
+    check('a silent demo: the browser says so at most once', refused.length <= 1,
+          `${refused.length} times`);
     demos.forEach((d, i) => {
       const want = fs.readFileSync(`${replays}/${d}.expected`, 'utf8').trimEnd().split('\n');
       const got = played[i];
@@ -448,6 +425,9 @@ async function soundLevels(executablePath) {
       check(`demo ${file}: the page's error box names it and says why`,
             box.includes(file) && box.includes(reason), told);
       check(`demo ${file}: no game is played`, !said.some(l => l.startsWith('{')), told);
+      await page.keyboard.press('Space');
+      check(`demo ${file}: the box goes when a game starts`,
+            (await page.evaluate(() => document.getElementById('errors').textContent)) === '');
       await page.close();
     }
     // A theme the page was not built with (the unit tests' replaced MIDI file,
@@ -494,5 +474,5 @@ async function soundLevels(executablePath) {
   } finally {
     await browser.close();
   }
-  process.exit(failed ? 1 : 0);
+  process.exit(anyFailed() ? 1 : 0);
 })().catch(e => { console.error(e); process.exit(1); });

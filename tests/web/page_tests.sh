@@ -24,7 +24,9 @@ trap cleanup EXIT
 
 # The page's folder as a host would serve it, with demos beside it.
 mkdir "$tmp/site"
-ln -s "$web"/index.html "$web"/korvalen.js "$web"/korvalen.wasm "$web"/korvalen.data "$tmp/site/"
+ln -s "$web"/{index.html,page.js,loader.js,sw.js,manifest.webmanifest,favicon.png,icon-*.png} \
+  "$tmp/site/"
+ln -s "$web"/{korvalen.js,korvalen.wasm,korvalen.data} "$tmp/site/"
 cp "$here"/../replays/*.script "$tmp/site/"
 printf '100 up\n50 down\n' >"$tmp/site/bad.script"
 
@@ -36,4 +38,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-NODE_PATH=$node_dir/node_modules node "$here/page.cjs" "http://127.0.0.1:$port/" "$chromium" "$tmp" "$here/../replays"
+export NODE_PATH=$node_dir/node_modules
+status=0
+node "$here/page.cjs" "http://127.0.0.1:$port/" "$chromium" "$tmp" "$here/../replays" || status=1
+# Screenshots of each viewport stay in the build folder, to be looked at.
+mkdir -p "$web/screenshots"
+node "$here/phone.cjs" "http://127.0.0.1:$port/" "$chromium" "$web/screenshots" || status=1
+exit $status

@@ -109,36 +109,49 @@ void exhaust(Canvas& c, float x, float y, float s) {
     }
 }
 
-}  // namespace
-
-Canvas icon(int size) {
-  if (size == 32) return window_icon();
+// 128 pixels and up: glowing stars, a planet and the fighter's exhaust. The
+// fighter spans `share` of the side, moved up and right by `lift` of it.
+Canvas roomy_icon(int size, float share, float lift) {
   const float k = size / 32.0f;
-  const bool roomy = size >= 128;
   Canvas c(size, size);
-  nebula(c, k, roomy);
+  nebula(c, k, true);
   Rng rng(0x1C0 + static_cast<std::uint32_t>(size));
-  if (!roomy) {
-    pixel_stars(c, rng, static_cast<int>(22 * k));
-    // 45 and 60 pixels: every part of the fighter lands on whole pixels.
-    const float s = size == 48 ? 1.5f : 2.0f;
-    Canvas ship = fighter(s);
-    const int at = (size - ship.width()) / 2;
-    c.draw(ship, at, at);
-    return c;
-  }
   glowing_stars(c, rng, size == 128 ? 40 : 70, k);
   // A red planet low on the left, most of it out of the picture.
   const int pw = static_cast<int>(size * 0.9f);
   c.draw(red_planet(pw, pw, pw * 0.49f), -pw / 2, size - pw / 3);
-  // The fighter a little up and right of centre, heading out of the picture.
-  const float s = size * 0.78f / 30.0f;
+  const float s = size * share / 30.0f;
   Canvas ship = fighter(s);
   if (size >= 256) ship.outline(kOutline);  // a one-pixel line would vanish here
-  const int x = (size - ship.width()) / 2 + size / 16, y = (size - ship.height()) / 2 - size / 16;
+  const int shift = static_cast<int>(size * lift);
+  const int x = (size - ship.width()) / 2 + shift, y = (size - ship.height()) / 2 - shift;
   exhaust(c, x + 15.0f * s, y + 27.0f * s, s);
   c.draw(ship, x, y);
   return c;
+}
+
+}  // namespace
+
+Canvas icon(int size) {
+  if (size == 32) return window_icon();
+  if (size >= 128) return roomy_icon(size, 0.78f, 1.0f / 16);
+  const float k = size / 32.0f;
+  Canvas c(size, size);
+  nebula(c, k, false);
+  Rng rng(0x1C0 + static_cast<std::uint32_t>(size));
+  pixel_stars(c, rng, static_cast<int>(22 * k));
+  // 45 and 60 pixels: every part of the fighter lands on whole pixels.
+  const float s = size == 48 ? 1.5f : 2.0f;
+  Canvas ship = fighter(s);
+  const int at = (size - ship.width()) / 2;
+  c.draw(ship, at, at);
+  return c;
+}
+
+Canvas maskable_icon(int size) {
+  // Launchers cut the picture to a shape of their own that keeps at least a
+  // circle of 80 % of the side: the fighter stays inside it, centred.
+  return roomy_icon(size, 0.48f, 0);
 }
 
 }  // namespace art

@@ -1,5 +1,6 @@
 // korvalen-artgen OUTDIR: renders every picture the game ships with.
 // korvalen-artgen --icons DIR: renders the application icon at each size.
+// korvalen-artgen --web-icons DIR: the web page's icons and favicon.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -22,13 +23,22 @@ struct Output {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--icons") {
+  const bool web = argc == 3 && std::string(argv[1]) == "--web-icons";
+  if (argc == 3 && (web || std::string(argv[1]) == "--icons")) {
     try {
-      std::filesystem::create_directories(argv[2]);
-      for (int size : {32, 48, 64, 128, 256}) {
-        const auto file =
-            std::filesystem::path(argv[2]) / ("korvalen-" + std::to_string(size) + ".png");
-        art::write_png(file.string(), art::icon(size));
+      const std::filesystem::path dir(argv[2]);
+      std::filesystem::create_directories(dir);
+      if (web) {
+        art::write_png((dir / "favicon.png").string(), art::icon(32));
+        for (int size : {192, 512})
+          art::write_png((dir / ("icon-" + std::to_string(size) + ".png")).string(),
+                         art::icon(size));
+        art::write_png((dir / "icon-maskable-512.png").string(), art::maskable_icon(512));
+      } else {
+        for (int size : {32, 48, 64, 128, 256}) {
+          const auto file = dir / ("korvalen-" + std::to_string(size) + ".png");
+          art::write_png(file.string(), art::icon(size));
+        }
       }
     } catch (const std::exception& e) {
       std::fprintf(stderr, "korvalen-artgen: %s\n", e.what());
@@ -37,7 +47,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR | --icons DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTDIR | --icons DIR | --web-icons DIR\n", argv[0]);
     return 2;
   }
   using art::Background;

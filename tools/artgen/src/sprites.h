@@ -12,6 +12,9 @@ Canvas wrecked_fighter();
 // The application icon, `size` pixels square: 32 (the window's own), 48, 64,
 // 128 or 256.
 Canvas icon(int size);
+// The same for launchers that cut icons to a shape of their own (a web app's
+// maskable icon), from 128 pixels.
+Canvas maskable_icon(int size);
 
 Canvas boss();
 Canvas red_saucer();

@@ -1,0 +1,28 @@
+# Writes the web page's files beside korvalen.js, .wasm and .data: loader.js
+# and sw.js carry the build's name, a digest of everything the page is made
+# of, so that each build keeps its own offline copy; the manifest and the
+# icons are copied. Run with -DSRC=platform/web -DOUT=build folder.
+set(page index.html page.js loader.js sw.js manifest.webmanifest)
+set(icons favicon.png icon-192.png icon-512.png icon-maskable-512.png)
+set(digests "")
+foreach(f IN LISTS page)
+  file(SHA256 ${SRC}/${f} d)
+  string(APPEND digests ${d})
+endforeach()
+foreach(f IN LISTS icons)
+  file(SHA256 ${SRC}/icons/${f} d)
+  string(APPEND digests ${d})
+  configure_file(${SRC}/icons/${f} ${OUT}/${f} COPYONLY)
+endforeach()
+foreach(f korvalen.js korvalen.wasm korvalen.data)
+  file(SHA256 ${OUT}/${f} d)
+  string(APPEND digests ${d})
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 KORVALEN_WEB_VERSION)
+foreach(f loader.js sw.js)
+  configure_file(${SRC}/${f} ${OUT}/${f} @ONLY)
+endforeach()
+foreach(f index.html page.js manifest.webmanifest)
+  configure_file(${SRC}/${f} ${OUT}/${f} COPYONLY)
+endforeach()
