@@ -33,8 +33,6 @@ OggStream::OggStream(const std::string& path, const std::string& name, int volum
     stb_vorbis_close(vorbis_);
     throw EMCIDeviceError(name + ": " + SDL_GetError());
   }
-  length_ = std::chrono::microseconds(std::uint64_t{stb_vorbis_stream_length_in_samples(vorbis_)} *
-                                      1000000 / info.sample_rate);
   piece_.resize(static_cast<std::size_t>(kPieceFrames) * std::max(channels_, kMixChannels));
   decoded_all_ = true;  // not sounding until started
 }

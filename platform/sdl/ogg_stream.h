@@ -3,7 +3,6 @@
 // whatever the file's length.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,8 +25,6 @@ class OggStream : public Voice {
 
   void rewind() override;
   bool mix_into(std::int16_t* out, int frames) override;
-  // As the stream's last page says.
-  std::chrono::microseconds length() const { return length_; }
 
  private:
   stb_vorbis* vorbis_ = nullptr;
@@ -35,7 +32,6 @@ class OggStream : public Voice {
   int channels_ = 0;
   bool decoded_all_ = false;
   int volume_;
-  std::chrono::microseconds length_{};
   std::vector<std::int16_t> piece_;  // decoded, then converted, samples
 };
 

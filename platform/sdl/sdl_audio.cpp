@@ -161,11 +161,10 @@ void open_theme(Clip& clip, const SoundFile& file, const std::string& name) {
   const std::string rendered = rendered_path_for(name);
   if (theme.route == ThemeRoute::Rendered) {
     theme.rendered = {};  // only needed to recognise it: the stream reads the file as it plays
+    // Its release tail may outlast the MIDI file's last event: the mixer
+    // keeps the device awake until the stream ends.
     try {
-      auto ogg = std::make_unique<OggStream>(rendered, rendered, kRenderedMusicVolume);
-      // Its release tail may outlast the MIDI file's last event.
-      clip.length = std::max(clip.length, Clock::duration(ogg->length()));
-      clip.voice = std::move(ogg);
+      clip.voice = std::make_unique<OggStream>(rendered, rendered, kRenderedMusicVolume);
     } catch (const EMCIDeviceError& e) {
       theme.note = e.what();
     }
