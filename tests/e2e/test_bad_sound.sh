@@ -20,8 +20,8 @@ slow_wave)
   ;;
 dense_midi)
   file=sfx/Tema.mid
-  perl -e 'my $t = pack("CCCC", 0, 0x90, 60, 100) x 800000 . pack("CCCC", 0, 0xFF, 0x2F, 0);
-    print "MThd", pack("NnnnA4N", 6, 0, 1, 96, "MTrk", length $t), $t' >"$assets/$file"
+  perl -e 'print pack("CCCC", 0, 0x90, 60, 100) x 800000, pack("CCCC", 0, 0xFF, 0x2F, 0)' |
+    midi_file "$assets/$file"
   reason='more than 256 notes start within 10 ms (at 0 ms), which the synthesizer cannot play'
   ;;
 *) fail "unknown case '$case'" ;;

@@ -7,10 +7,8 @@ source "$(dirname "$0")/lib.sh"
 assets="$E2E_TMP/assets"
 cp -r "$KORVALEN_ASSETS" "$assets"
 # Bank 100, then 50 times program 5 and a note, 10 ticks (52 ms) apart.
-perl -e 'my $t = pack("CCCC", 0, 0xB0, 0, 100);
-  $t .= pack("CCC", 0, 0xC0, 5) . pack("CCCC", 10, 0x90, 60, 100) for 1 .. 50;
-  $t .= pack("CCCC", 0, 0xFF, 0x2F, 0);
-  print "MThd", pack("NnnnA4N", 6, 0, 1, 96, "MTrk", length $t), $t' >"$assets/sfx/Tema.mid"
+perl -e 'print pack("CCCC", 0, 0xB0, 0, 100), pack("CCCCCCC", 0, 0xC0, 5, 10, 0x90, 60, 100) x 50,
+  pack("CCCC", 0, 0xFF, 0x2F, 0)' | midi_file "$assets/sfx/Tema.mid"
 
 raw="$E2E_TMP/audio.raw"
 start_x
