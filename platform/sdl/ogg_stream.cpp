@@ -1,13 +1,14 @@
 #include "platform/sdl/ogg_stream.h"
 
 #include <SDL2/SDL.h>
-// The declarations only: stb_vorbis.cpp holds the decoder.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 #include <algorithm>
 
 #include "platform/errors.h"
+#include "platform/sdl/stb_vorbis_names.h"
+// The declarations only: stb_vorbis.cpp holds the decoder.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 namespace kv {
 
