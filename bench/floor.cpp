@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/sdl/sdl_handles.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  kv::MusicPtr music;
+  std::unique_ptr<Mix_Music, kv::SdlDeleter<Mix_FreeMusic>> music;
   if (audio) {
     Mix_Init(MIX_INIT_MID);
     // Debian's SDL_mixer reads the font list only when the device opens.

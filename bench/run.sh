@@ -148,6 +148,10 @@ xdotool search --name '^Korvalen$' >/dev/null 2>&1 && hit=yes
 [ $hit = no ] || log "note: an error window came up in the real-time game"
 kill "$game" "$floor" 2>/dev/null || true
 
+# ---- what the game maps and holds with the stock theme and a player's own
+log "libraries and memory with the stock theme and a player's own Tema.mid (about 20 s)"
+bash "$root/bench/theme_memory.sh" "$BUILD/korvalen" "$root/assets" >"$out/theme_memory.txt"
+
 # ---- cue start delay, from a disk-audio recording: asleep between cues as
 # the game is, beside awake as the device was before (the peer column)
 log "cue start delay (about a minute)"
@@ -221,6 +225,7 @@ END {
   row("field up to the end of the real game", "yes", alive, "", "", alive == "yes" ? "ok" : "FAIL")
   row("  an error window on the way", "no", hit, "", "", hit == "no" ? "ok" : "FAIL")
 }' "$out/samples.txt" "$out/timers.txt" "$out/cue.txt"
+cat "$out/theme_memory.txt"
 # ---- scaled presentation: the same demo at x1, x2 and x3 beside the floor
 # Each in a 4K Xvfb of its own (so no window covers another), played from a
 # demo so all three see the same game; CPU over 30 s of it.

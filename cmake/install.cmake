@@ -71,9 +71,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Besides the libraries it links, it opens by path at run time the General MIDI
-# soundfont for the theme. The labels' face is built into the program.
-set(KORVALEN_RUNTIME_DEPENDS "zlib1g, timgm6mb-soundfont")
+# The stock theme plays from its rendering. Only a player's own Tema.mid needs
+# the synthesizer, which the game loads at that moment, and a General MIDI
+# soundfont it opens by path: both recommended, so that a game without them
+# still installs and plays (the theme then silent, and said so). The labels'
+# face is built into the program.
+set(KORVALEN_RUNTIME_DEPENDS "zlib1g")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libfluidsynth3, timgm6mb-soundfont")
 find_program(KORVALEN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KORVALEN_DPKG_SHLIBDEPS)
   # Adds the linked libraries with their minimum versions, libc6 and libstdc++6.
@@ -81,6 +85,6 @@ if(KORVALEN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KORVALEN_RUNTIME_DEPENDS}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libsdl2-mixer-2.0-0, libgif7, ${KORVALEN_RUNTIME_DEPENDS}")
+      "libsdl2-2.0-0, libgif7, ${KORVALEN_RUNTIME_DEPENDS}")
 endif()
 include(CPack)

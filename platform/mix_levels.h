@@ -1,5 +1,5 @@
 // How loud each kind of sound plays, out of 128 (full scale), wherever the
-// game mixes: SDL_mixer on the desktop, the page's audio graph in a browser.
+// game mixes: its own mixer on the desktop, the page's audio graph in a browser.
 //
 // Mix budget. Everything can sound at once, and the mixer simply adds the
 // voices, so the peaks are budgeted to sum to no more than full scale:
@@ -18,10 +18,10 @@ namespace kv {
 constexpr int kFullVolume = 128;
 constexpr int kEffectVolume = 71;
 constexpr int kMusicVolume = 19;
-// SDL_mixer 2.6 sets the synthesizer's gain to volume * 1.2 / 128 (measured:
-// the disk-audio recordings of both routes agree). The stock
-// theme is rendered at gain 0.6 (cmake/theme.cmake) and the mixer scales a
-// decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
+// The synthesizer's gain is volume * 1.2 / 128, as SDL_mixer 2.6 set it when
+// it drove FluidSynth (the disk-audio recordings of both routes agree). The
+// stock theme is rendered at gain 0.6 (cmake/theme.cmake) and the mixer scales
+// a decoded stream by volume / 128: 0.6 * 2v / 128 is that same v * 1.2 / 128.
 constexpr int kRenderedMusicVolume = 2 * kMusicVolume;
 
 }  // namespace kv

@@ -416,10 +416,18 @@ struct TrackSummary {
   std::uint64_t load_bytes = 0;  // what the player allocates for it
 };
 
+// FluidSynth hands the synthesizer every event that has come due at once; at
+// 64 voices its queue overflows somewhere between 512 and 1024 notes started
+// together, and it then logs a complaint for every note it drops and stalls.
+// No tune starts this many within a hundredth of a second.
+constexpr std::size_t kMaxNotesAtOnce = 256;
+constexpr std::uint64_t kAtOnceUs = 10000;
+
 // Walks one MTrk chunk to its End of Track and adds the track's tempo changes
 // to `tempi`. Bytes after the End of Track are not played, so they are skipped
 // as players do.
-TrackSummary read_track(Cursor c, std::vector<TempoChange>& tempi, const std::string& name,
+TrackSummary read_track(Cursor c, std::vector<TempoChange>& tempi,
+                        std::vector<std::uint32_t>& note_ticks, const std::string& name,
                         const std::string& what) {
   TrackSummary out;
   std::uint64_t tick = 0;
@@ -441,9 +449,14 @@ TrackSummary read_track(Cursor c, std::vector<TempoChange>& tempi, const std::st
     if (status < 0xF0) {
       int data_len = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
       running = status;
+      std::uint8_t data[2] = {};
       for (int i = 0; i < data_len; ++i) {
-        if (c.u8() >= 0x80) fail(name, "bad channel message data in " + what);
+        data[i] = c.u8();
+        if (data[i] >= 0x80) fail(name, "bad channel message data in " + what);
       }
+      // A note-on of velocity 0 is a note-off.
+      if ((status & 0xF0) == 0x90 && data[1] != 0)
+        note_ticks.push_back(static_cast<std::uint32_t>(tick));
     } else if (status == 0xF0) {
       running = 0;
       const std::uint32_t len = c.vlq();
@@ -478,6 +491,28 @@ TrackSummary read_track(Cursor c, std::vector<TempoChange>& tempi, const std::st
     }
   }
 }
+
+// Ticks x microseconds-per-quarter from the start of the tune, on a tempo map
+// sorted by tick, asked for ticks that never go backwards. Bounded: at most
+// 2^32 ticks times a 24-bit tempo.
+class TempoWalk {
+ public:
+  explicit TempoWalk(const std::vector<TempoChange>& tempi) : tempi_(tempi) {}
+  std::uint64_t tick_us(std::uint64_t tick) {
+    for (; next_ < tempi_.size() && tempi_[next_].tick < tick; ++next_) {
+      sum_ += (tempi_[next_].tick - at_) * tempo_;
+      at_ = tempi_[next_].tick;
+      tempo_ = tempi_[next_].us_per_quarter;
+    }
+    return sum_ + (tick - at_) * tempo_;
+  }
+
+ private:
+  const std::vector<TempoChange>& tempi_;
+  std::size_t next_ = 0;
+  std::uint64_t sum_ = 0, at_ = 0;
+  std::uint64_t tempo_ = 500000;
+};
 
 bool ascii_tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
@@ -515,6 +550,7 @@ SoundFile parse_midi(const std::vector<std::uint8_t>& bytes, const std::string& 
   if (division == 0) fail(name, "zero time division");
 
   std::vector<TempoChange> tempi;
+  std::vector<std::uint32_t> note_ticks;
   std::uint64_t end_tick = 0;
   std::uint64_t load_bytes = bytes.size();
   int found = 0;
@@ -538,7 +574,7 @@ SoundFile parse_midi(const std::vector<std::uint8_t>& bytes, const std::string& 
       ++found;
       std::string what = "track " + std::to_string(found);
       Cursor track(bytes, walk.pos(), walk.pos() + len, name, what);
-      const TrackSummary summary = read_track(track, tempi, name, what);
+      const TrackSummary summary = read_track(track, tempi, note_ticks, name, what);
       end_tick = std::max(end_tick, summary.end_tick);
       load_bytes += summary.load_bytes;
       if (load_bytes > kDecodeBudgetBytes) {
@@ -553,18 +589,20 @@ SoundFile parse_midi(const std::vector<std::uint8_t>& bytes, const std::string& 
   // file order wins, hence the stable sort.
   std::stable_sort(tempi.begin(), tempi.end(),
                    [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-  // Sum of ticks x microseconds-per-quarter, divided once at the end so the
-  // length is exact. Bounded: at most 2^32 ticks times a 24-bit tempo.
-  std::uint64_t tick_us = 0;
-  std::uint64_t at = 0;
-  std::uint32_t tempo = 500000;
-  for (const TempoChange& t : tempi) {
-    if (t.tick >= end_tick) break;
-    tick_us += (t.tick - at) * tempo;
-    at = t.tick;
-    tempo = t.us_per_quarter;
+  std::sort(note_ticks.begin(), note_ticks.end());
+  TempoWalk walk_tempi(tempi);
+  std::vector<std::uint64_t> note_us(note_ticks.size());
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < note_ticks.size(); ++i) {
+    note_us[i] = walk_tempi.tick_us(note_ticks[i]) / division;
+    while (note_us[first] + kAtOnceUs <= note_us[i]) ++first;
+    if (i - first + 1 > kMaxNotesAtOnce) {
+      fail(name, "more than " + std::to_string(kMaxNotesAtOnce) + " notes start within " +
+                     std::to_string(kAtOnceUs / 1000) + " ms (at " +
+                     std::to_string(note_us[i] / 1000) + " ms), which the synthesizer cannot play");
+    }
   }
-  tick_us += (end_tick - at) * tempo;
+  const std::uint64_t tick_us = walk_tempi.tick_us(end_tick);
 
   SoundFile out;
   out.kind = SoundKind::Midi;

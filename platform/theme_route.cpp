@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/decode_budget.h"
 #include "platform/sha256.h"
 
 namespace kv {
@@ -27,6 +28,13 @@ ThemeChoice choose_theme_route(const std::string& midi_path, const std::vector<s
   if (!ec && size != static_cast<std::uintmax_t>(-1)) in.open(path, std::ios::binary);
   if (!in.is_open()) {
     choice.note = path + " is missing";
+    return choice;
+  }
+  // It is read whole to be recognised; anything past the budget cannot be a
+  // rendering of a tune the player may load at all.
+  if (size > kDecodeBudgetBytes) {
+    choice.note = path + " is damaged (" + std::to_string(size >> 20) +
+                  " MiB, too large to be the rendering of " + midi_path + ")";
     return choice;
   }
   std::vector<std::uint8_t> bytes(size);

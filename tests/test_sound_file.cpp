@@ -175,6 +175,25 @@ Bytes tempo_map_midi() {
   return make_midi(1, 96, {conductor, notes});
 }
 
+// `count` notes started together `delta` ticks (under 128) after the
+// previous event, in running status after the first.
+Bytes chord(int count, int delta) {
+  Bytes b = {static_cast<std::uint8_t>(delta), 0x90, 0, 0x40};
+  for (int i = 1; i < count; ++i) append(b, {0, i % 128, 0x40});
+  return b;
+}
+
+// A track of chords, each (notes, delta), then its End of Track.
+Bytes chords(std::initializer_list<std::pair<int, int>> counts_and_deltas) {
+  Bytes b;
+  for (const auto& [count, delta] : counts_and_deltas) {
+    const Bytes c = chord(count, delta);
+    b.insert(b.end(), c.begin(), c.end());
+  }
+  b.insert(b.end(), kEndOfTrack.begin(), kEndOfTrack.end());
+  return b;
+}
+
 TEST(SoundFile, GameAssetsParse) {
   struct Case {
     const char* file;
@@ -236,6 +255,11 @@ TEST(SoundFile, AcceptsValidVariants) {
       {"format 2", make_midi(2, 96, {events({0x60, 0x90, 0x40, 0x40}), kEndOfTrack}), true, 500000},
       {"data after End of Track", make_midi(0, 96, {events({0x60, 0xFF, 0x2F, 0x00, 0x00, 0x90})}),
        true, 500000},
+      // As many notes at once as the synthesizer takes, and two such chords
+      // 2 ticks (10.4 ms at the default tempo) apart.
+      {"256 notes at once in two tracks",
+       make_midi(1, 96, {chords({{128, 0}}), chords({{128, 0}})}), true, 0},
+      {"chords 10.4 ms apart", make_midi(0, 96, {chords({{200, 0}, {200, 2}})}), true, 10416},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -319,6 +343,11 @@ TEST(SoundFile, RejectsMalformedBytes) {
       {"sysex escape", make_midi(0, 96, {events({0x00, 0xF7, 0x01, 0x7F})}), true, "(F7)"},
       {"time signature of 3 bytes", make_midi(0, 96, {events({0x00, 0xFF, 0x58, 3, 4, 2, 24})}),
        true, "meta event 88 of 3 bytes (must be 4)"},
+      {"257 notes at once in two tracks",
+       make_midi(1, 96, {chords({{129, 0}}), chords({{128, 0}})}), true,
+       "more than 256 notes start within 10 ms (at 0 ms)"},
+      {"257 notes within 5.2 ms", make_midi(0, 96, {chords({{200, 0}, {57, 1}})}), true,
+       "more than 256 notes start within 10 ms (at 5 ms)"},
       {"binary chunk id",
        [] {
          Bytes b = make_midi(0, 96, {kEndOfTrack});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/decode_budget.h"
 #include "platform/sha256.h"
 #include "platform/theme_route.h"
 
@@ -135,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"rendering_truncated",
                   [] { fs::resize_file("sfx/Tema.ogg", fs::file_size("sfx/Tema.ogg") / 2); },
                   ThemeRoute::Synth, "sfx/Tema.ogg is damaged"},
+        // Sparse, so it costs nothing to make; whatever its size, it is not read.
+        RouteCase{"rendering_over_the_budget",
+                  [] { fs::resize_file("sfx/Tema.ogg", kDecodeBudgetBytes + 1); },
+                  ThemeRoute::Synth, "sfx/Tema.ogg is damaged (64 MiB, too large"},
         RouteCase{"rendering_a_folder",
                   [] {
                     fs::remove("sfx/Tema.ogg");

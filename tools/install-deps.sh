@@ -12,13 +12,14 @@ set -euo pipefail
 # (g++ and make rather than build-essential, whose dpkg-dev only the package needs).
 play=(
   g++ make cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libgif-dev zlib1g-dev
-  timgm6mb-soundfont
+  libsdl2-dev libstb-dev libgif-dev zlib1g-dev
+  timgm6mb-soundfont libfluidsynth3
 )
 # Everything else: unit tests, benchmarks, sanitizers and fuzzers, the
 # end-to-end tests in a private X server, and the package checks.
+# SDL_mixer only for the benchmarks' floor program and the sound fuzzer.
 test=(
-  dpkg-dev libgtest-dev libbenchmark-dev
+  dpkg-dev libgtest-dev libbenchmark-dev libsdl2-mixer-dev
   fluidsynth vorbis-tools
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston

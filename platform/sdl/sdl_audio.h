@@ -1,5 +1,7 @@
-// Sound output over SDL2_mixer: each effect on a mixing channel of its own,
-// the MIDI theme through the mixer's FluidSynth music stream.
+// Sound output over SDL's own audio: one device, a voice per opened clip.
+// The effects and the rendered theme are mixed by the game; a MIDI theme
+// without its rendering goes to FluidSynth, loaded only then (on Windows, to
+// Windows' own synthesizer).
 #pragma once
 
 #include <memory>
@@ -12,17 +14,18 @@ namespace kv {
 
 class SdlAudio {
  public:
-  // Opens the audio device. Names the General MIDI soundfont before the device
-  // is opened; with none usable, says so once on standard error and the theme
-  // stays silent. With no audio device at all, falls back to SDL's dummy driver
-  // and says so once on standard error; the game then runs silently.
+  // Opens the audio device. With no audio device at all, falls back to SDL's
+  // dummy driver and says so once on standard error; the game then runs
+  // silently.
   SdlAudio();
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   // A voice for one clip already checked by load_sound_file. `name` is used in
-  // messages. Throws EMCIDeviceError when the mixer cannot decode it.
+  // messages. Throws EMCIDeviceError when it cannot be decoded. A MIDI file
+  // the synthesizer cannot play (no soundfont, no FluidSynth) gives a silent
+  // voice, said once on standard error.
   std::unique_ptr<SoundPort> open(const SoundFile& file, const std::string& name);
   // Holds every effect and the theme where they are, or lets them go on.
   void pause(bool paused);

@@ -1,9 +1,8 @@
-// Owners for SDL and SDL_mixer handles: each is freed by its own function,
+// Owners for SDL handles: each is freed by its own function,
 // once, on every way out of a scope, exceptions included.
 #pragma once
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <memory>
 
@@ -22,7 +21,6 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_FreeSurface>>;
 using RWopsPtr = std::unique_ptr<SDL_RWops, SdlDeleter<SDL_RWclose>>;
-using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_FreeChunk>>;
-using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter<Mix_FreeMusic>>;
+using AudioStreamPtr = std::unique_ptr<SDL_AudioStream, SdlDeleter<SDL_FreeAudioStream>>;
 
 }  // namespace kv

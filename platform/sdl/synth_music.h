@@ -1,7 +1,5 @@
-// A MIDI file played by FluidSynth driven by the game itself rather than
-// through SDL_mixer, which makes its synthesizer with default settings and
-// no way to change them. It feeds the mixer's music hook, so the effects are
-// mixed on top of it as they are on top of any music.
+// A MIDI file played by FluidSynth, driven by the game with settings of its
+// own and mixed under the effects like the rendered theme.
 #pragma once
 
 #include <cstdint>
@@ -9,37 +7,39 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/fluid_library.h"
+#include "platform/sdl/voice.h"
+
 namespace kv {
 
 struct SynthSettings {
-  double sample_rate = 22050;
+  double sample_rate = kMixRate;
   double gain = 0.2;
   int polyphony = 256;
   bool dynamic_sample_loading = false;  // load a preset's samples once it is chosen
 };
 
-class SynthMusic {
+class SynthMusic : public Voice {
  public:
   // Loads `soundfont` and checks that FluidSynth's player takes `midi`.
   // Throws EMCIDeviceError naming `name` when either is refused.
-  SynthMusic(std::vector<std::uint8_t> midi, const std::string& soundfont,
-             const SynthSettings& settings, const std::string& name);
-  ~SynthMusic();
+  SynthMusic(const FluidLibrary& fluid, std::vector<std::uint8_t> midi,
+             const std::string& soundfont, const SynthSettings& settings, const std::string& name);
+  ~SynthMusic() override;
   SynthMusic(const SynthMusic&) = delete;
   SynthMusic& operator=(const SynthMusic&) = delete;
 
-  // Plays from the beginning, in place of whatever music was playing.
-  void start();
-  // Unhooks it if it is the music playing.
-  void stop();
-  // Notes still due or still ringing in the music the hook is feeding.
-  static bool any_sounding();
-  // Frees the mixer's music for other music (Mix_PlayMusic).
-  static void unhook();
+  void rewind() override;
+  // Until its last note has rung out.
+  bool mix_into(std::int16_t* out, int frames) override;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;  // handed to the mixer's hook as its user data
+  const FluidLibrary& fl_;
+  std::vector<std::uint8_t> midi_;
+  FluidSettings* settings_ = nullptr;
+  FluidSynth* synth_ = nullptr;
+  FluidPlayer* player_ = nullptr;
+  std::vector<std::int16_t> piece_;
 };
 
 }  // namespace kv

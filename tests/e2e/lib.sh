@@ -281,6 +281,15 @@ ship_is() {
   read -r SHIP_X SHIP_Y <<<"$at"
 }
 
+# ---- Sound files
+
+# midi_file FILE: a format 0 Standard MIDI File at 96 ticks a quarter, its one
+# track the events read from standard input (End of Track included).
+midi_file() {
+  perl -e 'local $/; my $t = <STDIN>;
+    print "MThd", pack("NnnnA4N", 6, 0, 1, 96, "MTrk", length $t), $t' >"$1"
+}
+
 # ---- Sound recorded through SDL's disk audio driver
 
 # The raw file has no header: this must match how platform/sdl/sdl_audio.cpp

@@ -23,12 +23,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # One relation a line, version constraints dropped, so that each must be
 # there as a whole.
-field Depends | tr ',' '\n' | sed 's/([^)]*)//g; s/^ *//; s/ *$//; s/  */ /g' >"$E2E_TMP/depends.txt"
-for dep in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libgif7 zlib1g timgm6mb-soundfont; do
+relations() { field "$1" | tr ',' '\n' | sed 's/([^)]*)//g; s/^ *//; s/ *$//; s/  */ /g'; }
+relations Depends >"$E2E_TMP/depends.txt"
+for dep in libsdl2-2.0-0 libgif7 zlib1g; do
   grep -qxF "$dep" "$E2E_TMP/depends.txt" || fail "Depends lacks '$dep': $(field Depends)"
 done
-# The labels' face is built in: no text-drawing library or font package.
-for dep in libsdl2-ttf-2.0-0 libfontconfig1 libfreetype6 fonts-liberation2 fonts-dejavu-core; do
+# Only a player's own Tema.mid needs the synthesizer and a soundfont.
+for dep in libfluidsynth3 timgm6mb-soundfont; do
+  relations Recommends | grep -qxF "$dep" || fail "Recommends lacks '$dep': $(field Recommends)"
+done
+# The labels' face is built in: no text-drawing library or font package; the
+# game mixes its own sound.
+for dep in libsdl2-ttf-2.0-0 libfontconfig1 libfreetype6 fonts-liberation2 fonts-dejavu-core \
+  libsdl2-mixer-2.0-0 libfluidsynth3 timgm6mb-soundfont; do
   if grep -q "^$dep\b" "$E2E_TMP/depends.txt"; then fail "Depends still has '$dep': $(field Depends)"; fi
 done
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The theme's soundfont where the machine has none, a damaged one, or the
-# usual one: without a usable font the game says so once, keeps its effects,
-# leaves the theme silent and plays on. The machine's fonts are hidden by
-# mounting empty folders over them in a mount namespace of the game's own.
-# Usage: test_soundfont.sh none|truncated|hollow|debug
+# usual one, and FluidSynth itself missing: without a usable font or the
+# library the game says so once, keeps its effects, leaves the theme silent
+# and plays on. The machine's fonts are hidden by mounting empty folders over
+# them, the library by mounting an empty file over it, in a mount namespace of
+# the game's own.
+# Usage: test_soundfont.sh none|truncated|hollow|nosynth|debug
 source "$(dirname "$0")/lib.sh"
 need_tools unshare mount sox
 case=$1
@@ -12,11 +14,19 @@ unshare -m true 2>/dev/null || { echo "SKIP: cannot make a mount namespace here"
 empty="$E2E_TMP/empty"
 mkdir -p "$empty"
 hide="$E2E_TMP/without-soundfonts.sh"
+if [ "$case" = nosynth ]; then
+  library=$(ldconfig -p | awk '$1 == "libfluidsynth.so.3" { print $NF; exit }')
+  [ -n "$library" ] || { echo "SKIP: FluidSynth is not installed" >&2; exit 77; }
+  : >"$E2E_TMP/empty.so"
+  hidden="mount --bind '$E2E_TMP/empty.so' '$library'"
+else
+  hidden="for d in /usr/share/sounds /usr/share/soundfonts /usr/local/share/soundfonts; do
+  [ -d \"\$d\" ] && mount --bind '$empty' \"\$d\"
+done"
+fi
 cat >"$hide" <<HIDE
 #!/bin/sh
-for d in /usr/share/sounds /usr/share/soundfonts /usr/local/share/soundfonts; do
-  [ -d "\$d" ] && mount --bind "$empty" "\$d"
-done
+$hidden
 exec "$KORVALEN" "\$@"
 HIDE
 chmod +x "$hide"
@@ -25,7 +35,7 @@ raw="$E2E_TMP/audio.raw"
 env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw")
 game=(unshare -m "$hide")
 case $case in
-none) ;;
+none | nosynth) ;;
 truncated)
   # The start of a real font, as a broken download would leave it.
   printf 'RIFF\x00\x00\x10\x00sfbkLIST\x04\x00\x00\x00INFO' >"$E2E_TMP/broken.sf2"
@@ -75,6 +85,7 @@ debug)
 none) pattern='^korvalen: no General MIDI soundfont found (looked in /usr/share/sounds/sf2/TimGM6mb.sf2, .*); the theme will be silent$' ;;
 truncated) pattern="^korvalen: no General MIDI soundfont found (looked in $E2E_TMP/broken.sf2 \\[truncated\\], .*); the theme will be silent\$" ;;
 hollow) pattern="^korvalen: no General MIDI soundfont found (looked in $E2E_TMP/hollow.sf2 \\[incomplete\\], .*); the theme will be silent\$" ;;
+nosynth) pattern='^korvalen: FluidSynth (libfluidsynth.so.3) is not installed; a MIDI theme will be silent$' ;;
 esac
 [ "$(said "$pattern")" -eq 1 ] || fail "not said exactly once: $pattern"
 # SDL's disk driver announces itself; apart from that, the one line.

@@ -1,0 +1,33 @@
+// The Ogg Vorbis decoder's public functions under names of the game's own.
+// The Windows build links SDL2_mixer statically for Windows' MIDI, and it
+// carries a copy of stb_vorbis of its own, built with other settings, under
+// the same names. Included before <stb_vorbis.h>, wherever it is included.
+#pragma once
+
+#define stb_vorbis_close kv_stb_vorbis_close
+#define stb_vorbis_decode_filename kv_stb_vorbis_decode_filename
+#define stb_vorbis_decode_frame_pushdata kv_stb_vorbis_decode_frame_pushdata
+#define stb_vorbis_decode_memory kv_stb_vorbis_decode_memory
+#define stb_vorbis_flush_pushdata kv_stb_vorbis_flush_pushdata
+#define stb_vorbis_get_comment kv_stb_vorbis_get_comment
+#define stb_vorbis_get_error kv_stb_vorbis_get_error
+#define stb_vorbis_get_file_offset kv_stb_vorbis_get_file_offset
+#define stb_vorbis_get_frame_float kv_stb_vorbis_get_frame_float
+#define stb_vorbis_get_frame_short kv_stb_vorbis_get_frame_short
+#define stb_vorbis_get_frame_short_interleaved kv_stb_vorbis_get_frame_short_interleaved
+#define stb_vorbis_get_info kv_stb_vorbis_get_info
+#define stb_vorbis_get_sample_offset kv_stb_vorbis_get_sample_offset
+#define stb_vorbis_get_samples_float kv_stb_vorbis_get_samples_float
+#define stb_vorbis_get_samples_float_interleaved kv_stb_vorbis_get_samples_float_interleaved
+#define stb_vorbis_get_samples_short kv_stb_vorbis_get_samples_short
+#define stb_vorbis_get_samples_short_interleaved kv_stb_vorbis_get_samples_short_interleaved
+#define stb_vorbis_open_file kv_stb_vorbis_open_file
+#define stb_vorbis_open_file_section kv_stb_vorbis_open_file_section
+#define stb_vorbis_open_filename kv_stb_vorbis_open_filename
+#define stb_vorbis_open_memory kv_stb_vorbis_open_memory
+#define stb_vorbis_open_pushdata kv_stb_vorbis_open_pushdata
+#define stb_vorbis_seek kv_stb_vorbis_seek
+#define stb_vorbis_seek_frame kv_stb_vorbis_seek_frame
+#define stb_vorbis_seek_start kv_stb_vorbis_seek_start
+#define stb_vorbis_stream_length_in_samples kv_stb_vorbis_stream_length_in_samples
+#define stb_vorbis_stream_length_in_seconds kv_stb_vorbis_stream_length_in_seconds
