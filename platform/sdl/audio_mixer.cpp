@@ -68,6 +68,7 @@ void AudioMixer::fill(void* self, Uint8* stream, int len) {
   auto* out = reinterpret_cast<std::int16_t*>(stream);
   const int frames = len / kMixFrameBytes;
   std::erase_if(m.playing_, [&](Voice* v) { return !v->mix_into(out, frames); });
+  if (m.muted_) std::memset(stream, 0, static_cast<std::size_t>(len));
 }
 
 void AudioMixer::start(Voice* voice) {
@@ -85,6 +86,11 @@ void AudioMixer::stop(Voice* voice) {
 void AudioMixer::pause(bool paused) {
   const Locked hold(device_);
   paused_ = paused;
+}
+
+void AudioMixer::mute(bool muted) {
+  const Locked hold(device_);
+  muted_ = muted;
 }
 
 bool AudioMixer::any_sounding() {

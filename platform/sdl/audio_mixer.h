@@ -25,6 +25,8 @@ class AudioMixer {
   // Out of the list; the voice may be destroyed once this returns.
   void stop(Voice* voice);
   void pause(bool paused);
+  // Every voice plays on unheard, so nothing the game does or times changes.
+  void mute(bool muted);
   // Voices started and not yet at their end, paused ones included.
   bool any_sounding();
 
@@ -37,6 +39,7 @@ class AudioMixer {
   SDL_AudioDeviceID device_ = 0;
   std::vector<Voice*> playing_;  // changed only with the device locked
   bool paused_ = false;
+  bool muted_ = false;
 };
 
 }  // namespace kv

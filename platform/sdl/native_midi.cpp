@@ -12,6 +12,7 @@ namespace kv {
 namespace {
 
 bool g_open = false;
+bool g_muted = false;  // M, kept for a theme opened later
 
 }  // namespace
 
@@ -39,8 +40,13 @@ NativeMidi::~NativeMidi() {
 
 void NativeMidi::start() {
   // SDL_mixer 2.6 counts `loops` as the number of plays: 1 plays it once.
-  Mix_VolumeMusic(kMusicVolume);
+  Mix_VolumeMusic(g_muted ? 0 : kMusicVolume);
   Mix_PlayMusic(impl_->music, 1);
+}
+
+void NativeMidi::mute(bool muted) {
+  g_muted = muted;
+  if (g_open) Mix_VolumeMusic(muted ? 0 : kMusicVolume);
 }
 
 void NativeMidi::pause(bool paused) {

@@ -22,6 +22,7 @@ class NativeMidi {
   // From the beginning, once.
   void start();
   static void pause(bool paused);
+  static void mute(bool muted);
 
  private:
   struct Impl;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/errors.h"
@@ -219,12 +218,10 @@ void SdlAudio::pause(bool paused) {
 }
 
 void SdlAudio::mute(bool on) {
-  // The device takes signed 16-bit samples (Mix_OpenAudio lets the format
-  // not change), whose silence is all zeros.
-  constexpr auto silence = [](void*, Uint8* stream, int len) {
-    std::memset(stream, 0, static_cast<std::size_t>(len));
-  };
-  Mix_SetPostMix(on ? +silence : nullptr, nullptr);
+  impl_->mixer.mute(on);
+#ifdef _WIN32
+  NativeMidi::mute(on);
+#endif
 }
 
 }  // namespace kv

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# The sound holds still while the game is paused: recorded through SDL's disk
-# audio driver, the theme stops dead for the pause, nothing plays meanwhile,
-# and the theme goes on afterwards.
+# The sound holds still while the game is paused (P), or is switched off (M):
+# recorded through SDL's disk audio driver, the theme stops dead at the key,
+# nothing is heard meanwhile, and the theme goes on after the key again.
+#   test_pause_sound.sh [p|m]
 source "$(dirname "$0")/lib.sh"
+
+key=${1:-p}
 
 raw="$E2E_TMP/audio.raw"
 
 start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 await_field
-xdotool key p
+# Switched off, the game plays on: out of the meteor's lane, so it lasts.
+[ "$key" = m ] && xdotool key Up
+xdotool key "$key"
 sleep 0.3
 paused_at=$(stat -c %s "$raw" 2>/dev/null || echo 0)
 await_recording "$raw" $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 25)) 20
-xdotool key p
+xdotool key "$key"
 await_recording "$raw" $((paused_at * 10 / AUDIO_BYTES_PER_SECOND + 45)) 20
 wm_close "$pf"
 rc=$(game_exit_status)
