@@ -7,6 +7,7 @@
 // (platform/win32/).
 #pragma once
 
+#include <cstdint>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class NewFile : public std::streambuf {
 
   // False once any write has failed.
   bool write(std::string_view bytes);
+  // Writes over bytes already written, from `offset` on (a header that
+  // learns its numbers at the end). Only for a file that has a new name.
+  bool write_at(std::uint64_t offset, std::string_view bytes);
   // Gives the file its name. "" when done, else why the first step that
   // failed, from opening on, did ("No space left on device").
   std::string finish();

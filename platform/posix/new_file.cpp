@@ -46,6 +46,13 @@ bool NewFile::write(std::string_view bytes) {
   return error_.empty();
 }
 
+bool NewFile::write_at(std::uint64_t offset, std::string_view bytes) {
+  if (error_.empty() && ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset)) !=
+                            static_cast<ssize_t>(bytes.size()))
+    fail(std::strerror(errno));
+  return error_.empty();
+}
+
 std::string NewFile::finish() {
   if (fd_ >= 0) {
     if (error_.empty() && !temp_.empty() && ::fsync(fd_) != 0) fail(std::strerror(errno));

@@ -49,6 +49,18 @@ bool NewFile::write(std::string_view bytes) {
   return error_.empty();
 }
 
+bool NewFile::write_at(std::uint64_t offset, std::string_view bytes) {
+  // No pwrite in Windows' runtime; the file is ours alone.
+  const auto at = static_cast<__int64>(offset);
+  const auto end = ::_lseeki64(fd_, 0, SEEK_END);
+  if (error_.empty() && (::_lseeki64(fd_, at, SEEK_SET) != at ||
+                         ::_write(fd_, bytes.data(), static_cast<unsigned>(bytes.size())) !=
+                             static_cast<int>(bytes.size()) ||
+                         ::_lseeki64(fd_, end, SEEK_SET) != end))
+    fail(std::strerror(errno));
+  return error_.empty();
+}
+
 std::string NewFile::finish() {
   if (fd_ >= 0) {
     if (error_.empty() && !temp_.empty() && ::_commit(fd_) != 0) fail(std::strerror(errno));
