@@ -17,6 +17,7 @@
 #include "frontend/best_score.h"
 #include "frontend/front_end.h"
 #include "platform/native_path.h"
+#include "platform/sdl/display_names.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/standard_streams.h"
 #include "playfield/unit1.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   // run on unseen for ever.
   if (!backend->shows_anything()) {
     backend.reset();
-    kv::report_fatal_without_backend(kv::kNoDisplay);
+    kv::report_fatal_without_backend(kv::no_display_text());
     return 1;
   }
   const std::string best_path = opt.no_save ? std::string() : kv::default_best_score_path();

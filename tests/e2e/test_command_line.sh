@@ -84,4 +84,17 @@ for drv in "" offscreen dummy; do
     fail "no display (driver '${drv:-default}'): $(cat "$E2E_TMP/err")"
   ((took < 2000)) || fail "no display: took $took ms to give up"
 done
+
+# A display named but not there: the one message names it, with no line from
+# the libraries before it (XDG_RUNTIME_DIR unset sets libwayland talking).
+while IFS='|' read -r display says; do
+  RC=0
+  (cd "$KORVALEN_ASSETS" && env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY="$display" \
+    SDL_AUDIODRIVER=dummy timeout 10 "$KORVALEN") >"$E2E_TMP/out" 2>"$E2E_TMP/err" || RC=$?
+  [ "$RC" -eq 1 ] && [ "$(cat "$E2E_TMP/err")" = "korvalen: $says" ] ||
+    fail "DISPLAY=$display: status $RC, '$(cat "$E2E_TMP/err")'"
+done <<'CASES'
+:6789|cannot open the display ':6789' (DISPLAY)
+%%%|cannot open the display '%%%' (DISPLAY)
+CASES
 note "ok"
