@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "demo/replay_options.h"
 #include "platform/atomic_file.h"
 #include "platform/printable.h"
 
@@ -37,9 +38,16 @@ std::optional<int> open_demo_files(const Options& o, DemoFiles& files,
                        std::to_string(kMaxDemoBytes >> 20) + " MB; is it a demo?");
     std::istringstream in(std::move(text));
     try {
-      files.script = demo::parse_script(in).events;
+      demo::Script script = demo::parse_script(in);
+      // Taken by the same rules as korvalen-sim takes them, so that a demo
+      // one program plays the other plays too.
+      demo::parse_replay_args(script.args);
+      files.script = std::move(script.events);
     } catch (const demo::ScriptError& e) {
       err << kProgram << ": " << name << ": " << e.what() << '\n';
+      return 2;
+    } catch (const demo::UsageError& e) {
+      err << kProgram << ": " << name << ": line 1: #!args: " << e.what() << '\n';
       return 2;
     }
   }

@@ -47,6 +47,7 @@ run --play-demo "$E2E_TMP/bad.txt"
 # what is said, within bounds, and a demo file that was there stays as it was.
 mkfifo "$E2E_TMP/fifo"
 printf '100 up\n' >"$E2E_TMP/mygame.txt"
+printf '#!args --trace --bogus\n0 up\n' >"$E2E_TMP/args.txt"
 while IFS='|' read -r args status says; do
   # shellcheck disable=SC2086
   run $args
@@ -57,6 +58,7 @@ while IFS='|' read -r args status says; do
 done <<CASES
 --play-demo $E2E_TMP/fifo|2|'$E2E_TMP/fifo' is a FIFO, not a regular file
 --play-demo /proc/$$/mem|1|/proc/$$/mem: cannot read the demo (Input/output error)
+--play-demo $E2E_TMP/args.txt|2|args.txt: line 1: #!args: unknown argument '--bogus'
 --record-demo $E2E_TMP/mygame.txt --data-dir /nonexistent|2|cannot enter '/nonexistent'
 --record-demo $E2E_TMP/mygame.txt|1|no display
 -fh|2|give each option on its own ('-f -h')

@@ -56,7 +56,7 @@ sim::PixelView view_of(kv::TForm& form) {
 }
 
 // The script's events, or the end of the program with the reason.
-demo::Script read_script(const sim::Options& opt) {
+demo::Script read_script(const demo::ReplayOptions& opt) {
   const std::string name = opt.script ? kv::printable(*opt.script) : "standard input";
   try {
     if (!opt.script) {
@@ -97,20 +97,20 @@ int main(int argc, char** argv) {
   // The same bytes as on every other system, with no carriage returns added.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  sim::Options opt;
+  demo::ReplayOptions opt;
   try {
-    opt = sim::parse_args({argv + 1, argv + argc});
+    opt = demo::parse_replay_args({argv + 1, argv + argc});
     sim::check_outputs(opt);
     sim::check_script_source(opt.script);
-  } catch (const sim::UsageError& e) {
+  } catch (const demo::UsageError& e) {
     usage(e.what());
   }
   const demo::Script script = read_script(opt);
   try {
     // Meant for the replay harness, which passes them on; checked here so
     // that a misspelt option is not passed over in silence.
-    sim::parse_args(script.args);
-  } catch (const sim::UsageError& e) {
+    demo::parse_replay_args(script.args);
+  } catch (const demo::UsageError& e) {
     usage((opt.script ? kv::printable(*opt.script) : "script") + ": line 1: #!args: " + e.what());
   }
 
