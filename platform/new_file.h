@@ -39,6 +39,12 @@ class NewFile : public std::streambuf {
 
  private:
   void fail(const std::string& why);
+  // Each system's own calls, errno set on failure (take_name: why, or "").
+  long put_some(std::string_view bytes);
+  bool put_at(std::uint64_t offset, std::string_view bytes);
+  bool to_disk();
+  bool close_file();
+  std::string take_name();
 
   std::string path_;
   std::string temp_;  // empty when written straight

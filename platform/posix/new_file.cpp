@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace kv {
 
@@ -36,36 +37,25 @@ NewFile::~NewFile() {
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
-bool NewFile::write(std::string_view bytes) {
-  while (error_.empty() && !bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(std::strerror(errno));
-    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return error_.empty();
+long NewFile::put_some(std::string_view bytes) {
+  return static_cast<long>(::write(fd_, bytes.data(), bytes.size()));
 }
 
-bool NewFile::write_at(std::uint64_t offset, std::string_view bytes) {
-  if (error_.empty() && ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset)) !=
-                            static_cast<ssize_t>(bytes.size()))
-    fail(std::strerror(errno));
-  return error_.empty();
+bool NewFile::put_at(std::uint64_t offset, std::string_view bytes) {
+  return ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+         static_cast<ssize_t>(bytes.size());
 }
 
-std::string NewFile::finish() {
-  if (fd_ >= 0) {
-    if (error_.empty() && !temp_.empty() && ::fsync(fd_) != 0) fail(std::strerror(errno));
-    if (::close(fd_) != 0) fail(std::strerror(errno));
-    fd_ = -1;
-  }
-  if (error_.empty() && !temp_.empty()) {
-    if (::rename(temp_.c_str(), path_.c_str()) != 0)
-      fail(std::strerror(errno));
-    else
-      temp_.clear();
-  }
-  return error_;
+bool NewFile::to_disk() {
+  return ::fsync(fd_) == 0;
+}
+
+bool NewFile::close_file() {
+  return ::close(std::exchange(fd_, -1)) == 0;
+}
+
+std::string NewFile::take_name() {
+  return ::rename(temp_.c_str(), path_.c_str()) == 0 ? std::string() : std::strerror(errno);
 }
 
 }  // namespace kv

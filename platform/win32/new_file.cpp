@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/native_path.h"
 #include "platform/open_flags.h"
@@ -39,42 +40,33 @@ NewFile::~NewFile() {
   if (!temp_.empty()) std::filesystem::remove(native_path(temp_), ec);
 }
 
-bool NewFile::write(std::string_view bytes) {
-  while (error_.empty() && !bytes.empty()) {
-    const int n = ::_write(fd_, bytes.data(), static_cast<unsigned>(bytes.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(std::strerror(errno));
-    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return error_.empty();
+long NewFile::put_some(std::string_view bytes) {
+  return ::_write(fd_, bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
-bool NewFile::write_at(std::uint64_t offset, std::string_view bytes) {
+bool NewFile::put_at(std::uint64_t offset, std::string_view bytes) {
   // No pwrite in Windows' runtime; the file is ours alone.
   const auto at = static_cast<__int64>(offset);
   const auto end = ::_lseeki64(fd_, 0, SEEK_END);
-  if (error_.empty() && (::_lseeki64(fd_, at, SEEK_SET) != at ||
-                         ::_write(fd_, bytes.data(), static_cast<unsigned>(bytes.size())) !=
-                             static_cast<int>(bytes.size()) ||
-                         ::_lseeki64(fd_, end, SEEK_SET) != end))
-    fail(std::strerror(errno));
-  return error_.empty();
+  return ::_lseeki64(fd_, at, SEEK_SET) == at &&
+         ::_write(fd_, bytes.data(), static_cast<unsigned>(bytes.size())) ==
+             static_cast<int>(bytes.size()) &&
+         ::_lseeki64(fd_, end, SEEK_SET) == end;
 }
 
-std::string NewFile::finish() {
-  if (fd_ >= 0) {
-    if (error_.empty() && !temp_.empty() && ::_commit(fd_) != 0) fail(std::strerror(errno));
-    if (::_close(fd_) != 0) fail(std::strerror(errno));
-    fd_ = -1;
-  }
-  if (error_.empty() && !temp_.empty()) {
-    if (!MoveFileExW(native_path(temp_).c_str(), native_path(path_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      fail(std::system_category().message(static_cast<int>(GetLastError())));
-    else
-      temp_.clear();
-  }
-  return error_;
+bool NewFile::to_disk() {
+  return ::_commit(fd_) == 0;
+}
+
+bool NewFile::close_file() {
+  return ::_close(std::exchange(fd_, -1)) == 0;
+}
+
+std::string NewFile::take_name() {
+  if (MoveFileExW(native_path(temp_).c_str(), native_path(path_).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  return std::system_category().message(static_cast<int>(GetLastError()));
 }
 
 }  // namespace kv
