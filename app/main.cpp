@@ -3,14 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/demo_files.h"
 #include "app/options.h"
 #include "app/project1.h"
 #include "demo/demo_backend.h"
@@ -18,7 +17,9 @@
 #include "frontend/best_score.h"
 #include "frontend/front_end.h"
 #include "platform/native_path.h"
+#include "platform/sdl/display_names.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/standard_streams.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
 
@@ -33,41 +34,18 @@ int bad_usage(const std::string& why) {
   return 2;
 }
 
-// Everything the command line names is opened before the data folder is
-// entered, so relative names mean what they meant to the one who typed them.
-struct DemoFiles {
-  std::optional<std::vector<demo::ScriptEvent>> script;
-  std::ofstream record;
-};
-
-std::optional<int> open_demo(const kv::Options& o, DemoFiles& files) {
-  if (o.play_demo) {
-    std::ifstream in(kv::native_path(*o.play_demo));
-    if (in && std::filesystem::is_directory(kv::native_path(*o.play_demo)))
-      return bad_usage("option '--play-demo': '" + *o.play_demo + "' is a folder");
-    if (!in)
-      return bad_usage("option '--play-demo': cannot read '" + *o.play_demo +
-                       "': " + std::strerror(errno));
-    try {
-      files.script = demo::parse_script(in).events;
-    } catch (const demo::ScriptError& e) {
-      std::cerr << kProgram << ": " << *o.play_demo << ": " << e.what() << '\n';
-      return 2;
-    }
-  }
-  if (o.record_demo) {
-    files.record.open(kv::native_path(*o.record_demo), std::ios::trunc);
-    if (!files.record)
-      return bad_usage("option '--record-demo': cannot write '" + *o.record_demo +
-                       "': " + std::strerror(errno));
-    files.record << demo::script_header(kProgram, KORVALEN_VERSION);
-  }
-  return std::nullopt;
+// Asked for, so an answer that reaches nobody (a full disk) is a failure.
+int answer(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << kProgram << ": cannot write to standard output (" << std::strerror(errno) << ")\n";
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  kv::keep_standard_streams_apart();
   const std::vector<std::string> args = kv::utf8_arguments(argc, argv);
   std::vector<const char*> arg_ptrs;
   for (const std::string& a : args) arg_ptrs.push_back(a.c_str());
@@ -75,19 +53,17 @@ int main(int argc, char** argv) {
   using A = kv::ParsedCommandLine::Action;
   switch (cl.action) {
     case A::Help:
-      std::cout << kv::help_text(kProgram);
-      return 0;
+      return answer(kv::help_text(kProgram));
     case A::Version:
-      std::cout << kProgram << ' ' << KORVALEN_VERSION << '\n';
-      return 0;
+      return answer(std::string(kProgram) + ' ' + KORVALEN_VERSION + '\n');
     case A::Error:
       return bad_usage(cl.error);
     case A::Run:
       break;
   }
   const kv::Options& opt = cl.options;
-  DemoFiles files;
-  if (const auto rc = open_demo(opt, files)) return *rc;
+  kv::DemoFiles files;
+  if (const auto rc = kv::open_demo_files(opt, files, bad_usage, std::cerr)) return *rc;
   if (opt.data_dir && kv::enter_folder(*opt.data_dir) != 0)
     return bad_usage("option '--data-dir': cannot enter '" + *opt.data_dir +
                      "': " + std::strerror(errno));
@@ -103,10 +79,13 @@ int main(int argc, char** argv) {
   // run on unseen for ever.
   if (!backend->shows_anything()) {
     backend.reset();
-    kv::report_fatal_without_backend(kv::kNoDisplay);
+    kv::report_fatal_without_backend(kv::no_display_text());
     return 1;
   }
-  kv::BestScore best(opt.no_save ? std::string() : kv::default_best_score_path(), std::cerr);
+  const std::string best_path = opt.no_save ? std::string() : kv::default_best_score_path();
+  if (!opt.no_save && best_path.empty())
+    std::cerr << kProgram << ": " << kv::kNoStateFolder << '\n';
+  kv::BestScore best(best_path, std::cerr);
   // A demo is one game, so it offers no other.
   const bool demo_mode = files.script || opt.record_demo;
   kv::FrontEnd front(*backend, {opt.autopause, !demo_mode},
@@ -118,7 +97,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<demo::DemoBackend> demo_backend;
   if (demo_mode)
     demo_backend = std::make_unique<demo::DemoBackend>(
-        front, opt.record_demo ? &files.record : nullptr,
+        front, files.record ? &files.record_out : nullptr,
         files.script ? *files.script : std::vector<demo::ScriptEvent>{});
   kv::Backend& seen = demo_backend ? static_cast<kv::Backend&>(*demo_backend) : front;
   // Playing again is a fresh run of the program in the same process.
@@ -136,5 +115,5 @@ int main(int argc, char** argv) {
         &best);
     project.Run();
   } while (front.play_again());
-  return 0;
+  return kv::finish_demo_files(opt, files, std::cerr);
 }

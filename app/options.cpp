@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/printable.h"
+
 namespace kv {
 
 namespace {
@@ -12,7 +14,7 @@ std::string set_scale(Options& o, std::string_view v) {
   int n = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || end != v.data() + v.size() || n < 1 || n > 8)
-    return "'" + std::string(v) + "' is not a whole number from 1 to 8";
+    return "'" + printable(v) + "' is not a whole number from 1 to 8";
   o.scale = n;
   return {};
 }
@@ -69,8 +71,8 @@ const OptionRow* find_long(std::string_view name, std::string& error) {
     }
   }
   if (prefix_matches == 1) return prefix_match;
-  error = prefix_matches ? "option '--" + std::string(name) + "' is ambiguous"
-                         : "unknown option '--" + std::string(name) + "'";
+  error = prefix_matches ? "option '--" + printable(name) + "' is ambiguous"
+                         : "unknown option '--" + printable(name) + "'";
   return nullptr;
 }
 
@@ -98,7 +100,7 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_over || arg.size() < 2 || arg[0] != '-')
-      return fail("unexpected argument '" + std::string(arg) + "'");
+      return fail("unexpected argument '" + printable(arg) + "'");
     if (arg == "--") {
       options_over = true;
       continue;
@@ -112,16 +114,20 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
         attached = name.substr(eq + 1);
         name = name.substr(0, eq);
       }
+      if (name.empty()) return fail("'" + printable(arg) + "': no option name before the '='");
       std::string error;
       row = find_long(name, error);
       if (!row) return fail(error);
       shown = "--" + std::string(row->name);
     } else {
       row = find_letter(arg[1]);
-      if (!row) return fail("unknown option '" + std::string(arg.substr(0, 2)) + "'");
+      if (!row) return fail("unknown option '" + printable(arg.substr(0, 2)) + "'");
       shown = "-" + std::string(1, arg[1]);
       if (arg.size() > 2) {
-        if (!row->value) return fail("option '" + shown + "' takes no value");
+        if (!row->value)
+          return fail("'" + printable(arg) + "': option '" + shown +
+                      "' takes no value; give each option on its own ('" + shown + " -" +
+                      printable(arg.substr(2)) + "')");
         attached = arg.substr(2);
       }
     }

@@ -83,7 +83,8 @@ void DemoBackend::record(const InputEvent& ev) {
       line.kind = ScriptEvent::Kind::Close;
       break;
   }
-  // A demo cut short by a crash or a kill keeps what was played.
+  // Written at once: a demo cut short by a crash or a kill keeps what was
+  // played, in the new file beside the name it never took.
   *out_ << script_line(line) << std::flush;
 }
 

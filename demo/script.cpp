@@ -1,16 +1,26 @@
 #include "demo/script.h"
 
+#include <ios>
+
 #include "platform/printable.h"
 
 namespace demo {
 
 namespace {
 
+int next_byte(std::streambuf& in) {
+  try {
+    return in.sbumpc();
+  } catch (const std::ios_base::failure& e) {
+    throw ReadError(e.code().message());
+  }
+}
+
 // One line without its end into `line`; false once the input is over.
 bool read_line(std::streambuf& in, std::string& line, int line_no) {
   line.clear();
   for (bool any = false;; any = true) {
-    const int c = in.sbumpc();
+    const int c = next_byte(in);
     if (c == std::char_traits<char>::eof()) return any;
     if (c == '\n') return true;
     if (line.size() == kMaxLineBytes)

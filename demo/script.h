@@ -54,7 +54,13 @@ class ScriptError : public std::runtime_error {
   int line_;
 };
 
-// Throws ScriptError naming the first bad line.
+// The input itself failed (a disk or a device), whatever the script holds.
+class ReadError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Throws ScriptError naming the first bad line, ReadError when the stream
+// reports a failed read by throwing (as a file stream does).
 Script parse_script(std::istream& in);
 
 // The first line of a recorded demo: a comment naming the program and the

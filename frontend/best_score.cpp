@@ -23,13 +23,26 @@ class FileStore : public ScoreStore {
         return Load::Missing;
       case FileRead::Ok:
         return Load::Ok;
+      case FileRead::NotAFile:
       case FileRead::Failed:
         break;
     }
     return Load::Failed;
   }
-  std::string save(const std::string& text) override { return replace_file(path_, text); }
+  std::string save(const std::string& text) override {
+    // Under the hold no other writer is midway, so any new file beside the
+    // best is one a killed game left.
+    remove_stale_temporaries(path_);
+    return replace_file(path_, text);
+  }
   std::string name() const override { return path_; }
+  std::unique_ptr<Hold> hold() override {
+    struct Locked : Hold {
+      explicit Locked(const std::string& path) : lock(path) {}
+      FileLock lock;
+    };
+    return std::make_unique<Locked>(path_);
+  }
 
  private:
   std::string path_;
@@ -87,6 +100,7 @@ BestScore::Read BestScore::read(int& value) {
 
 bool BestScore::offer(int points) {
   if (!store_ || bad_ || points <= 0) return false;
+  const std::unique_ptr<ScoreStore::Hold> held = store_->hold();
   int kept = 0;
   switch (read(kept)) {
     case Read::Bad:

@@ -25,12 +25,24 @@ class ScoreStore {
   virtual std::string save(const std::string& text) = 0;
   // Names the place in messages.
   virtual std::string name() const = 0;
+
+  // Kept from before a read until after the replacement that follows it, so
+  // that another game's better best cannot land in between and be written
+  // over. A place only one game reaches at a time needs none.
+  class Hold {
+   public:
+    virtual ~Hold() = default;
+  };
+  virtual std::unique_ptr<Hold> hold() { return nullptr; }
 };
 
 // $XDG_STATE_HOME/korvalen/best, else ~/.local/state/korvalen/best; empty when
 // neither variable gives an absolute folder. On Windows, best in the game's
 // folder under %APPDATA% (SDL's preference path).
 std::string default_best_score_path();
+// Told once at start when that path is empty.
+inline constexpr const char* kNoStateFolder =
+    "no folder for the best score (XDG_STATE_HOME and HOME name none); no best score is kept";
 
 class BestScore {
  public:
@@ -44,8 +56,8 @@ class BestScore {
   std::optional<int> best() const { return best_; }
 
   // Takes a finished game's points; true when they beat the best (which is
-  // then written, if it can be). Reads the file again first, so another
-  // instance's higher best is never overwritten.
+  // then written, if it can be). Reads the file again first, under the
+  // store's hold, so another instance's higher best is never overwritten.
   bool offer(int points);
 
  private:

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -46,12 +47,13 @@ class BestScoreTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // Whatever besides the best file sits in its folder (left-over temporaries).
+  // Whatever besides the best file and its lock sits in its folder
+  // (left-over temporaries).
   int strays() const {
     int n = 0;
     if (fs::exists(fs::path(path).parent_path()))
       for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
-        n += e.path().filename() != "best";
+        n += e.path().filename() != "best" && e.path().filename() != "best.lock";
     return n;
   }
 
@@ -223,6 +225,83 @@ TEST_F(BestScoreTest, KillAtAnyInstantLeavesOldOrNewBest) {
       if (e.path().filename() != "best") fs::remove(e.path());
   }
   EXPECT_GT(last, 1) << "no write ever finished: the kills came too early";
+}
+
+// Something other than a file where the best should be: told about, left as
+// it is, and never waited on.
+TEST_F(BestScoreTest, FifoIsRefusedWithoutWaiting) {
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  ::alarm(20);  // a hang ends the test run
+  std::ostringstream err;
+  kv::BestScore best(path, err);
+  EXPECT_FALSE(best.offer(50));
+  ::alarm(0);
+  EXPECT_EQ(fs::status(path).type(), fs::file_type::fifo);
+  EXPECT_NE(err.str().find(path + ": cannot read the best score (a FIFO"), std::string::npos)
+      << err.str();
+}
+
+// A player who keeps the best elsewhere and links to it keeps the link.
+TEST_F(BestScoreTest, SymbolicLinkIsFollowed) {
+  const fs::path real = dir / "kept-best";
+  std::ofstream(real) << "40\n";
+  fs::create_directories(fs::path(path).parent_path());
+  fs::create_symlink(real, path);
+  std::ostringstream err;
+  kv::BestScore best(path, err);
+  EXPECT_EQ(best.best(), 40);
+  EXPECT_TRUE(best.offer(50));
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(on_disk(), "50\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+// What a game killed in the middle of a write left is cleared by the next
+// write; nothing else in the folder is touched.
+TEST_F(BestScoreTest, StaleTemporariesAreCleared) {
+  put("3\n");
+  const fs::path folder = fs::path(path).parent_path();
+  const char* ours[] = {"best.new-YKGNSO", "best.new-YsKTph"};
+  const char* theirs[] = {"best.backup", "best.keep", "other.new-ABCDEF", "best.new-1", "best.txt"};
+  for (const char* name : ours) std::ofstream(folder / name) << "x";
+  for (const char* name : theirs) std::ofstream(folder / name) << "x";
+  std::ostringstream err;
+  EXPECT_TRUE(kv::BestScore(path, err).offer(4));
+  for (const char* name : ours) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : theirs)
+    EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_EQ(on_disk(), "4\n");
+}
+
+// Two games end together on a best of 3: B's 4 is held back between its read
+// and its replacement (the platform's test hook) while A offers 21. A must
+// wait for B and then read 4, so 21 stays.
+TEST_F(BestScoreTest, TwoGamesNeverLowerEachOthersBest) {
+  put("3\n");
+  const pid_t game_b = ::fork();
+  ASSERT_GE(game_b, 0);
+  if (game_b == 0) {
+    ::setenv("KORVALEN_TEST_HOLD_REPLACE_MS", "1500", 1);
+    std::ostringstream quiet;
+    kv::BestScore(path, quiet).offer(4);
+    ::_exit(0);
+  }
+  // B is held once its new file is beside the best.
+  const fs::path folder = fs::path(path).parent_path();
+  auto b_is_held = [&] {
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().size() == std::string("best.new-XXXXXX").size()) return true;
+    return false;
+  };
+  for (int i = 0; i < 1000 && !b_is_held(); ++i) ::usleep(10'000);
+  ASSERT_TRUE(b_is_held()) << "game B never came to its write";
+  std::ostringstream err;
+  EXPECT_TRUE(kv::BestScore(path, err).offer(21));
+  int status = 0;
+  ::waitpid(game_b, &status, 0);
+  EXPECT_EQ(on_disk(), "21\n");
+  EXPECT_EQ(err.str(), "");
 }
 #endif
 

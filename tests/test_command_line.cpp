@@ -67,6 +67,12 @@ TEST(CommandLine, MistakesNameTheOption) {
       {{"game.txt"}, "'game.txt'"},
       {{"--", "--scale"}, "'--scale'"},
       {{"--scale", "2", "--help=1"}, "'--help' takes no value"},
+      {{"-fh"}, "'-fh': option '-f' takes no value; give each option on its own ('-f -h')"},
+      {{"--=3"}, "'--=3': no option name before the '='"},
+      // A terminal never sees the escape sequences a value holds.
+      {{"--scale", "\x1b[2J"}, "'\\x1B[2J' is not"},
+      {{"\x1b]0;x\x07"}, "unexpected argument '\\x1B]0;x\\x07'"},
+      {{"--\x1b[2J"}, "unknown option '--\\x1B[2J'"},
   };
   for (const Case& c : cases) {
     const kv::ParsedCommandLine r = parse(c.args);

@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/scaling.h"
 #include "platform/sdl/display_connection.h"
+#include "platform/sdl/display_names.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -283,11 +284,11 @@ SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
   // times the CPU and memory of the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  const bool display_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  skip_hopeless_wayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string why = SDL_GetError();
     SDL_Quit();
-    throw EPlatformError(display_named ? "cannot open the display: " + why : kNoDisplay);
+    throw EPlatformError(no_display_text() + " (" + why + ")");
   }
   close_on_hang_up();
 

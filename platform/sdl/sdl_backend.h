@@ -44,9 +44,6 @@ class SdlBackend : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
-// What start-up says when SDL found no display to show windows on.
-inline constexpr const char* kNoDisplay = "no display (set DISPLAY or WAYLAND_DISPLAY)";
-
 // Tells on standard error, and in a message box where a display exists.
 void report_fatal_without_backend(const std::string& text);
 

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -49,23 +51,71 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     text = std::strerror(errno);
     return FileRead::Failed;
   }
-  std::vector<char> buf(limit);
-  std::size_t got = 0;
+  struct _stat64 st {};
+  if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+    text = "not a regular file";
+    ::_close(fd);
+    return FileRead::NotAFile;
+  }
+  // Grown as it is read: a limit far above the file's size costs nothing.
+  std::string got;
+  char chunk[65536];
   int read_errno = 0;
-  while (got < buf.size()) {
-    const int n = ::_read(fd, buf.data() + got, static_cast<unsigned>(buf.size() - got));
+  while (got.size() < limit) {
+    const std::size_t want = std::min(sizeof chunk, limit - got.size());
+    const auto n = ::_read(fd, chunk, static_cast<unsigned>(want));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) read_errno = errno;
     if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+    got.append(chunk, static_cast<std::size_t>(n));
   }
   ::_close(fd);
   if (read_errno) {
     text = std::strerror(read_errno);
     return FileRead::Failed;
   }
-  text.assign(buf.data(), got);
+  text = std::move(got);
   return FileRead::Ok;
+}
+
+FileLock::FileLock(const std::string& path) {
+  const std::filesystem::path lock = native_path(path + ".lock");
+  std::error_code ec;
+  std::filesystem::create_directories(lock.parent_path(), ec);
+  const HANDLE h = CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED whole{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
+    CloseHandle(h);
+    return;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+FileLock::~FileLock() {
+  if (handle_ == -1) return;
+  const HANDLE h = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(handle_));
+  OVERLAPPED whole{};
+  UnlockFileEx(h, 0, 1, 0, &whole);
+  CloseHandle(h);
+}
+
+void remove_stale_temporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target = native_path(path);
+  const std::wstring file = target.filename().wstring() + L".";
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    // replace_file's "NAME.<process id>.new".
+    const std::wstring name = it->path().filename().wstring();
+    if (name.size() <= file.size() + 4 || !name.starts_with(file) || !name.ends_with(L".new"))
+      continue;
+    const std::wstring id = name.substr(file.size(), name.size() - file.size() - 4);
+    if (id.find_first_not_of(L"0123456789") == std::wstring::npos) fs::remove(it->path(), ec);
+  }
 }
 
 std::string replace_file(const std::string& path, const std::string& contents) {

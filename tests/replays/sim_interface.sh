@@ -81,4 +81,36 @@ refused 2 "line 1: #!args: unknown argument '--bogus'" /dev/null --script "$tmp/
 refused 1 "--snapshot 99999999:$tmp/late.png was not taken" /dev/null \
   --snapshot 99999999:"$tmp/late.png"
 check "a late snapshot writes nothing" test ! -e "$tmp/late.png"
+
+# Outputs that cannot be written and inputs that cannot be read: the status
+# and a message naming what failed, and nothing half-written left behind.
+# FULL is a 16 kB tmpfs filled to the brim, in a mount namespace of its own.
+export sim tmp mem=/proc/$$/mem full=$tmp/full
+mkdir "$full"
+can_fill=no
+unshare -m bash -c 'mount -t tmpfs -o size=16k tmpfs "$full"' 2>/dev/null && can_fill=yes
+while IFS='|' read -r needs_fill want says command; do
+  if [ "$needs_fill" = yes ] && [ "$can_fill" = no ]; then
+    echo "skip $command (no tmpfs can be mounted here)"
+    continue
+  fi
+  timeout 20 unshare -m bash -c 'if [ "$0" = yes ]; then
+      mount -t tmpfs -o size=16k tmpfs "$full" || exit 99
+      head -c 1M /dev/zero >"$full/filler" 2>/dev/null
+    fi
+    echo "" | eval "$1" 2>"$tmp/err"; rc=$?
+    ls -A "$full" | grep -vx filler >"$tmp/left"; exit $rc' "$needs_fill" "$command"
+  rc=$?
+  check "$command: exit $want" test "$rc" -eq "$want"
+  check "$command: says '$says'" grep -qF -- "$says" "$tmp/err"
+  check "$command: leaves no file" test ! -s "$tmp/left"
+done <<'CASES'
+no|1|cannot write to standard output (No space left on device)|"$sim" --until 1000 --trace >/dev/full
+no|1|cannot write to standard output (Bad file descriptor)|"$sim" --until 1000 >&-
+no|1|/mem: cannot read the script (Input/output error)|"$sim" --script "$mem" >/dev/null
+no|1|standard input: cannot read the script (Input/output error)|"$sim" <"$mem" >/dev/null
+yes|1|cannot write to standard output (No space left on device)|"$sim" --trace >"$full/long.expected"; s=$?; rm "$full/long.expected"; (exit $s)
+yes|1|r.gif: cannot write GIF (No space left on device)|"$sim" --record "$full/r.gif" >/dev/null
+yes|1|a.png: cannot write PNG (No space left on device)|"$sim" --snapshot 0:"$full/a.png" >/dev/null
+CASES
 exit $fail

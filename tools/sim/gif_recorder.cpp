@@ -4,16 +4,14 @@
 // and a frame whose changes need more than one colour table is stored as a
 // few images, each with a table of its own.
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/open_flags.h"
+#include "platform/new_file.h"
 #include "tools/sim/picture_writers.h"
 
 namespace sim {
@@ -24,16 +22,6 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
   bool empty() const { return width <= 0 || height <= 0; }
 };
-
-// Writes `n` bytes at `offset` of the file.
-bool write_at(int fd, const void* data, unsigned n, off_t offset) {
-#ifdef _WIN32
-  // No pwrite in Windows' runtime; the file is ours alone here.
-  return ::lseek(fd, offset, SEEK_SET) == offset && ::write(fd, data, n) == static_cast<int>(n);
-#else
-  return ::pwrite(fd, data, n, offset) == static_cast<ssize_t>(n);
-#endif
-}
 
 // Pixels are 24-bit colours; these two values are neither.
 constexpr std::uint32_t kUncovered = 0x01000000u;  // outside every window so far
@@ -142,7 +130,8 @@ constexpr int kMinDelayCs = 2;
 
 struct GifRecorder::Impl {
   std::string path;
-  int width = 0;  // the most any frame may cover
+  std::optional<kv::NewFile> file;  // takes `path` only once it is whole
+  int width = 0;                    // the most any frame may cover
   int height = 0;
   int used_width = 0;  // what the frames did cover: the canvas written at the end
   int used_height = 0;
@@ -162,6 +151,11 @@ struct GifRecorder::Impl {
 
   void gif_failed(const char* what, int code) {
     if (!error.empty()) return;
+    // A failed write: the file knows why better than giflib does.
+    if (file && !file->error().empty()) {
+      error = path + ": " + what + " (" + file->error() + ")";
+      return;
+    }
     const char* text = GifErrorString(code);
     error =
         path + ": " + what + " (" + (text ? text : "giflib error " + std::to_string(code)) + ")";
@@ -173,16 +167,14 @@ struct GifRecorder::Impl {
               " GIF";
       return;
     }
-    // Opened here rather than by giflib, which would make the file private to its owner.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      error = path + ": cannot write GIF (" + std::strerror(errno) + ")";
+    file.emplace(path);
+    if (!file->error().empty()) {
+      error = path + ": cannot write GIF (" + file->error() + ")";
       return;
     }
     int code = 0;
-    gif = EGifOpenFileHandle(fd, &code);
+    gif = EGifOpen(this, put_bytes, &code);
     if (gif == nullptr) {
-      ::close(fd);
       gif_failed("cannot write GIF", code);
       return;
     }
@@ -328,6 +320,14 @@ struct GifRecorder::Impl {
     std::fill(canvas.begin(), canvas.end(), kUncovered);
   }
 
+  // giflib's writer: what it is given goes to the new file.
+  static int put_bytes(GifFileType* gif, const GifByteType* bytes, int n) {
+    auto* self = static_cast<Impl*>(gif->UserData);
+    return self->file->write({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)})
+               ? n
+               : 0;
+  }
+
   void close() {
     if (finished) return;
     finished = true;
@@ -336,20 +336,20 @@ struct GifRecorder::Impl {
     int code = 0;
     if (EGifCloseFile(gif, &code) == GIF_ERROR) gif_failed("cannot write GIF", code);
     gif = nullptr;
-    if (error.empty() && used_width > 0) shrink_screen();
+    if (!error.empty()) return;  // the new file is dropped with `file`
+    if (used_width > 0) shrink_screen();
+    if (const std::string why = file->finish(); !why.empty())
+      error = path + ": cannot write GIF (" + why + ")";
   }
 
   // The logical screen is written first, before the frames say how much of it
   // they use; it is made to fit them once they have.
   void shrink_screen() {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    const GifByteType size[4] = {
-        static_cast<GifByteType>(used_width & 0xFF), static_cast<GifByteType>(used_width >> 8),
-        static_cast<GifByteType>(used_height & 0xFF), static_cast<GifByteType>(used_height >> 8)};
-    constexpr off_t kScreenSize = 6;  // after "GIF89a"
-    if (fd < 0 || !write_at(fd, size, sizeof size, kScreenSize))
-      error = path + ": cannot write GIF (" + std::strerror(errno) + ")";
-    if (fd >= 0) ::close(fd);
+    const char size[4] = {static_cast<char>(used_width & 0xFF), static_cast<char>(used_width >> 8),
+                          static_cast<char>(used_height & 0xFF),
+                          static_cast<char>(used_height >> 8)};
+    constexpr std::uint64_t kScreenSize = 6;  // after "GIF89a"
+    file->write_at(kScreenSize, {size, sizeof size});
   }
 };
 

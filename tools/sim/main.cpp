@@ -1,7 +1,9 @@
 // korvalen-sim: the real game on the headless back-end, driven by a script of
 // timed input on a virtual clock, telling what happens as JSON Lines.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -23,6 +25,7 @@
 #include "demo/tracer.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/printable.h"
+#include "platform/standard_streams.h"
 #include "platform/text.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
@@ -47,44 +50,67 @@ sim::PixelView view_of(kv::TForm& form) {
   return sim::PixelView{s.pixels, s.width, s.height, s.pitch};
 }
 
+[[noreturn]] void unreadable(const std::string& name, const std::string& why) {
+  std::cerr << "korvalen-sim: " << name << ": cannot read the script (" << why << ")\n";
+  std::exit(1);
+}
+
 // The script's events, or the end of the program with the reason.
-demo::Script read_script(const sim::Options& opt) {
-  const std::string name = opt.script ? kv::printable(*opt.script) : "script";
+demo::Script read_script(const demo::ReplayOptions& opt) {
+  const std::string name = opt.script ? kv::printable(*opt.script) : "standard input";
   try {
-    if (!opt.script) return demo::parse_script(std::cin);
+    if (!opt.script) {
+      demo::Script script = demo::parse_script(std::cin);
+      // Standard input tells a failed read only as its end.
+      if (std::ferror(stdin)) unreadable(name, std::strerror(errno));
+      return script;
+    }
     std::ifstream in(*opt.script, std::ios::binary);
     if (!in) {
       std::cerr << "korvalen-sim: " << name << ": cannot open the script\n";
       std::exit(2);
     }
     return demo::parse_script(in);
+  } catch (const demo::ReadError& e) {
+    unreadable(name, e.what());
   } catch (const demo::ScriptError& e) {
+    if (!opt.script && std::ferror(stdin)) unreadable(name, std::strerror(errno));
     std::cerr << "korvalen-sim: " << name << ": " << e.what() << '\n';
     std::exit(2);
   }
 }
 
+// The trace is what a run is for: one that never reached its reader failed.
+int with_output_delivered(int status) {
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout) && std::fclose(stdout) == 0)
+    return status;
+  std::cerr << "korvalen-sim: cannot write to standard output (" << std::strerror(errno) << ")\n";
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  kv::keep_standard_streams_apart();
 #ifdef _WIN32
   // The same bytes as on every other system, with no carriage returns added.
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  sim::Options opt;
+  demo::ReplayOptions opt;
   try {
-    opt = sim::parse_args({argv + 1, argv + argc});
+    opt = demo::parse_replay_args({argv + 1, argv + argc});
     sim::check_outputs(opt);
     sim::check_script_source(opt.script);
-  } catch (const sim::UsageError& e) {
+  } catch (const demo::UsageError& e) {
     usage(e.what());
   }
   const demo::Script script = read_script(opt);
   try {
     // Meant for the replay harness, which passes them on; checked here so
     // that a misspelt option is not passed over in silence.
-    sim::parse_args(script.args);
-  } catch (const sim::UsageError& e) {
+    demo::parse_replay_args(script.args);
+  } catch (const demo::UsageError& e) {
     usage((opt.script ? kv::printable(*opt.script) : "script") + ": line 1: #!args: " + e.what());
   }
 
@@ -168,5 +194,5 @@ int main(int argc, char** argv) {
                 << " was not taken: the run ended at " << app.Now() / 1000 << " ms\n";
     status = 1;
   }
-  return status;
+  return with_output_delivered(status);
 }

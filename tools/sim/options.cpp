@@ -7,33 +7,15 @@
 #include <cctype>
 #include <filesystem>
 
-#include "demo/script.h"
+#include "demo/replay_options.h"
 #include "platform/open_flags.h"
 #include "platform/printable.h"
 
 namespace sim {
 
-using demo::kMaxMs;
-using demo::Number;
-using demo::parse_number;
-using demo::time_range;
 using kv::printable;
 
 namespace {
-
-std::int64_t ms_value(const std::string& option, const std::string& s) {
-  std::int64_t ms = 0;
-  switch (parse_number(s, kMaxMs, ms)) {
-    case Number::Ok:
-      return ms;
-    case Number::NotANumber:
-      throw UsageError(option + " '" + printable(s) + "' is not a whole number of ms; " +
-                       time_range());
-    case Number::TooLarge:
-      break;
-  }
-  throw UsageError(option + " '" + printable(s) + "' is out of range; " + time_range());
-}
 
 bool has_extension(const std::string& path, const char* ext) {
   std::string e = std::filesystem::path(path).extension().string();
@@ -63,16 +45,17 @@ bool is_sock(mode_t mode) {
 void check_output(const std::string& option, const std::string& path, const char* ext) {
   const std::string named = option + " " + printable(path) + ": ";
   if (!has_extension(path, ext))
-    throw UsageError(named + "the file name must end in " + ext + ", the format written");
+    throw demo::UsageError(named + "the file name must end in " + ext + ", the format written");
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (fs::is_directory(path, ec)) throw UsageError(named + "is a folder");
+  if (fs::is_directory(path, ec)) throw demo::UsageError(named + "is a folder");
   const fs::path parent = fs::path(path).parent_path();
   const fs::path folder = parent.empty() ? fs::path(".") : parent;
   if (!fs::is_directory(folder, ec))
-    throw UsageError(named + "the folder " + printable(folder.string()) + " does not exist");
+    throw demo::UsageError(named + "the folder " + printable(folder.string()) + " does not exist");
   if (!can_write_in(folder.string()))
-    throw UsageError(named + "the folder " + printable(folder.string()) + " cannot be written");
+    throw demo::UsageError(named + "the folder " + printable(folder.string()) +
+                           " cannot be written");
 }
 
 bool is_dev_null(const struct stat& st) {
@@ -89,36 +72,7 @@ std::string kind_of(mode_t mode) {
 
 }  // namespace
 
-Options parse_args(const std::vector<std::string>& args) {
-  Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--script") {
-      o.script = value();
-    } else if (a == "--until") {
-      o.until_ms = ms_value("--until", value());
-    } else if (a == "--trace") {
-      o.trace = true;
-    } else if (a == "--snapshot") {
-      const std::string& v = value();
-      const auto colon = v.find(':');
-      if (colon == std::string::npos || colon + 1 == v.size())
-        throw UsageError("--snapshot takes MS:FILE.png, not '" + printable(v) + "'");
-      o.snapshots[ms_value("--snapshot", v.substr(0, colon))].push_back(v.substr(colon + 1));
-    } else if (a == "--record") {
-      o.record = value();
-    } else {
-      throw UsageError("unknown argument '" + printable(a) + "'");
-    }
-  }
-  return o;
-}
-
-void check_outputs(const Options& o) {
+void check_outputs(const demo::ReplayOptions& o) {
   for (const auto& [ms, files] : o.snapshots)
     for (const std::string& f : files) check_output("--snapshot", f, ".png");
   if (o.record) check_output("--record", *o.record, ".gif");
@@ -140,8 +94,8 @@ void check_script_source(const std::optional<std::string>& path) {
       if (tty) return;
     }
   }
-  throw UsageError(name + " is " + kind_of(st.st_mode) +
-                   "; a script is read from a regular file, a pipe or a terminal");
+  throw demo::UsageError(name + " is " + kind_of(st.st_mode) +
+                         "; a script is read from a regular file, a pipe or a terminal");
 }
 
 }  // namespace sim

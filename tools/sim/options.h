@@ -1,36 +1,18 @@
-// The simulator's command line, and the checks made before any game runs:
-// every output can be written, every script can be read to its end.
+// The checks the simulator makes before any game runs: every output can be
+// written, every script can be read to its end. Its command line is the one
+// demo/replay_options.h reads.
 #pragma once
 
-#include <cstdint>
-#include <istream>
-#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "demo/replay_options.h"
 
 namespace sim {
 
-struct Options {
-  std::optional<std::string> script;
-  std::int64_t until_ms = 3'600'000;
-  bool trace = false;
-  std::map<std::int64_t, std::vector<std::string>> snapshots;
-  std::optional<std::string> record;
-};
-
-// A bad command line: the simulator prints it with its usage and ends with 2.
-class UsageError : public std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// Throws UsageError.
-Options parse_args(const std::vector<std::string>& args);
-
 // That each output's folder exists and can be written, and that its name says
 // what it holds. Throws UsageError naming the option and the file.
-void check_outputs(const Options& o);
+void check_outputs(const demo::ReplayOptions& o);
 
 // That the script named (or standard input, for "-") is something read to an
 // end: a regular file, a pipe or a terminal. Throws UsageError.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/new_file.h"
 #include "tools/sim/picture_writers.h"
 
 namespace sim {
@@ -101,13 +102,11 @@ void write_png(const std::string& path, PixelView view) {
   put_chunk(file, "IDAT", packed.data(), packed_size);
   put_chunk(file, "IEND", nullptr, 0);
 
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) fail(path, std::string("cannot write PNG (") + std::strerror(errno) + ")");
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  const int write_errno = errno;
-  if (std::fclose(out) != 0 || !written)
-    fail(path,
-         std::string("cannot write PNG (") + std::strerror(written ? errno : write_errno) + ")");
+  // Only a whole picture takes the name.
+  kv::NewFile out(path);
+  out.write({reinterpret_cast<const char*>(file.data()), file.size()});
+  if (const std::string why = out.finish(); !why.empty())
+    fail(path, "cannot write PNG (" + why + ")");
 }
 
 }  // namespace sim
