@@ -7,10 +7,7 @@
 
 namespace kv {
 
-using reading::Cursor;
-using reading::fail;
-using reading::mib_text;
-using reading::starts_like;
+using namespace reading;
 
 namespace {
 

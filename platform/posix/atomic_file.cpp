@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/read_all.h"
+
 namespace kv {
 
 namespace {
@@ -88,25 +90,10 @@ FileRead read_small_file(const std::string& path, std::size_t limit, std::string
     return known ? FileRead::NotAFile : FileRead::Failed;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // Grown as it is read: a limit far above the file's size costs nothing.
-  std::string got;
-  char chunk[65536];
-  int read_errno = 0;
-  while (got.size() < limit) {
-    const std::size_t want = std::min(sizeof chunk, limit - got.size());
-    const auto n = ::read(fd, chunk, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) read_errno = errno;
-    if (n <= 0) break;
-    got.append(chunk, static_cast<std::size_t>(n));
-  }
+  const bool ok =
+      read_all([fd](char* buf, std::size_t size) { return ::read(fd, buf, size); }, limit, text);
   ::close(fd);
-  if (read_errno) {
-    text = std::strerror(read_errno);
-    return FileRead::Failed;
-  }
-  text = std::move(got);
-  return FileRead::Ok;
+  return ok ? FileRead::Ok : FileRead::Failed;
 }
 
 FileLock::FileLock(const std::string& path) {
