@@ -32,6 +32,12 @@ bool is_pause_key(int vk) {
   return vk == 'P' || vk == VK_PAUSE || vk == VK_GAMEPAD_MENU;
 }
 
+// The keys that ask for another game count only as a fresh press: a key
+// still held from the game would skip the results unseen.
+bool asks_again(const InputEvent& ev) {
+  return !ev.repeat && (ev.key == VK_RETURN || ev.key == VK_SPACE || ev.key == VK_GAMEPAD_A);
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound)
@@ -161,8 +167,7 @@ bool FrontEnd::pass(InputEvent& ev) {
       }
       const bool on_results = results_up_ && results_ && (!ev.window || ev.window == results_);
       if (on_results && !paused_) {
-        if (options_.again &&
-            (ev.key == VK_RETURN || ev.key == VK_SPACE || ev.key == VK_GAMEPAD_A)) {
+        if (options_.again && asks_again(ev)) {
           again_ = true;
           ev = {K::Quit, nullptr, 0};
           return true;

@@ -40,8 +40,8 @@ struct FrontGame {
   kv::WindowPort* real(kv::TForm* f) const {
     return static_cast<kv::FrontWindow*>(f->Port())->inner();
   }
-  void key(long long ms, int vk, kv::WindowPort* w = nullptr) {
-    backend.inject(ms * 1000, {K::Key, w, vk});
+  void key(long long ms, int vk, kv::WindowPort* w = nullptr, bool repeat = false) {
+    backend.inject(ms * 1000, {K::Key, w, vk, repeat});
   }
   void run_to(long long ms) {
     kv::TApplication& app = project->Application;
@@ -165,6 +165,7 @@ struct ResultsCase {
   bool again;
   bool ends;
   bool can_quit = true;  // a page cannot end itself
+  bool repeat = false;   // the keyboard repeating a key held from the game
 };
 
 TEST(FrontEnd, KeysOnTheResultsScreen) {
@@ -176,13 +177,15 @@ TEST(FrontEnd, KeysOnTheResultsScreen) {
       {"a letter", 'X', true, false, false},
       {"Escape where nothing ends", kv::VK_ESCAPE, true, false, false, false},
       {"Enter where nothing ends", kv::VK_RETURN, true, true, true, false},
+      {"Enter held from the game", kv::VK_RETURN, true, false, false, true, true},
+      {"Space held from the game", kv::VK_SPACE, true, false, false, true, true},
   };
   for (const ResultsCase& c : cases) {
     SCOPED_TRACE(c.name);
     FrontGame g({.quit = c.can_quit});
     g.run_to(6000);  // no steering: the meteor wrecks the ship, results at ~4.6 s
     ASSERT_EQ(g.project->Form1, nullptr);
-    g.key(7000, c.vk, c.to_results_window ? g.real(g.project->Form2) : nullptr);
+    g.key(7000, c.vk, c.to_results_window ? g.real(g.project->Form2) : nullptr, c.repeat);
     g.run_to(7000);
     EXPECT_EQ(g.project->Application.Terminated(), c.ends);
     EXPECT_EQ(g.front.play_again(), c.again);

@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/scaling.h"
 #include "platform/sdl/display_connection.h"
+#include "platform/sdl/held_keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -148,6 +149,9 @@ struct SdlBackend::Impl {
       impl_.display_quiet = false;
     }
     void show() override {
+      // A window made before the player last switched fullscreen shows
+      // as the player left the others, not as it was made.
+      set_fullscreen(impl_.how.fullscreen);
       SdlWindow::show();
       impl_.display_quiet = false;
     }
@@ -175,6 +179,7 @@ struct SdlBackend::Impl {
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
   std::vector<Window*> windows;
   std::deque<InputEvent> pending;
+  HeldKeys held;
   std::unique_ptr<SdlDialog> dialog;
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<SdlGamepads> pads;
@@ -208,16 +213,20 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
     case SDL_QUIT:
       pending.push_back({K::Quit, nullptr, 0});
       break;
+    case SDL_KEYUP:
+      held.up(e.key, window(e.key.windowID) != nullptr);
+      break;
     case SDL_KEYDOWN: {
+      const bool repeat = held.down(e.key);
       if (fullscreen_key(e.key.keysym)) {
         if (Window* w = window(e.key.windowID); w && !e.key.repeat)
-          how.fullscreen = w->toggle_fullscreen();
+          how.fullscreen = w->set_fullscreen(!w->fullscreen());
         break;
       }
       int vk = steering_key(e.key.keysym.scancode);
       if (!vk) vk = virtual_key(e.key.keysym.sym);
       if (vk)
-        if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk});
+        if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk, repeat});
       break;
     }
     case SDL_WINDOWEVENT: {
@@ -241,6 +250,7 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
           if (focus_left && SDL_GetKeyboardFocus() == nullptr) focus_left();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          held.focus_gained();
           if (focus_lost) pending.push_back({K::Deactivate, focus_lost, 0});
           focus_lost = nullptr;
           pending.push_back({K::Activate, w, 0});
