@@ -109,7 +109,11 @@ int main(int argc, char** argv) {
   kv::BestScore best(opt.no_save ? std::string() : kv::default_best_score_path(), std::cerr);
   // A demo is one game, so it offers no other.
   const bool demo_mode = files.script || opt.record_demo;
-  kv::FrontEnd front(*backend, {opt.autopause, !demo_mode},
+  // A demo played is somebody else's game: Escape ends it, and its points
+  // are no record of the player's.
+  const bool played = files.script.has_value();
+  kv::FrontEnd front(*backend,
+                     {.autopause = opt.autopause, .again = !demo_mode, .escape_ends = played},
                      [&](bool paused) { backend->pause_sound(paused); });
   backend->on_focus_left([&] { front.focus_left(); });
   // The demo sits above the pause, so a paused game records and plays in the
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
     }
     front.begin_game(
         project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; },
-        &best);
+        played ? nullptr : &best);
     project.Run();
   } while (front.play_again());
   return 0;

@@ -44,7 +44,7 @@ constexpr std::array kRows{
               [](Options& o, std::string_view v) { return set_path(o.data_dir, v); }},
     OptionRow{"record-demo", 0, "FILE", "write the game's input to FILE as a demo",
               [](Options& o, std::string_view v) { return set_path(o.record_demo, v); }},
-    OptionRow{"play-demo", 0, "FILE", "play the demo in FILE; the keyboard only closes",
+    OptionRow{"play-demo", 0, "FILE", "play the demo in FILE (Escape ends it, P pauses)",
               [](Options& o, std::string_view v) { return set_path(o.play_demo, v); }},
     OptionRow{"autopause", 0, nullptr, "pause when another program takes the keyboard",
               [](Options& o, std::string_view) -> std::string {

@@ -161,6 +161,10 @@ bool FrontEnd::pass(InputEvent& ev) {
   }
   switch (ev.kind) {
     case K::Key: {
+      if (options_.escape_ends && ev.key == VK_ESCAPE) {
+        ev = {K::Quit, nullptr, 0};
+        return true;
+      }
       if (is_pause_key(ev.key)) {
         set_paused(!paused_);
         return false;

@@ -20,9 +20,10 @@ class FrontWindow;
 class FrontEnd : public BackendLayer {
  public:
   struct Options {
-    bool autopause = false;  // losing the focus pauses too
-    bool again = true;       // the results screen offers another game
-    bool quit = true;        // Escape there ends the program (a page cannot end)
+    bool autopause = false;    // losing the focus pauses too
+    bool again = true;         // the results screen offers another game
+    bool quit = true;          // Escape there ends the program (a page cannot end)
+    bool escape_ends = false;  // Escape ends the program anywhere (a demo played)
   };
   // `pause_sound` holds (true) and releases (false) every sound where it is.
   FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound = {});

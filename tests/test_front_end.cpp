@@ -201,6 +201,13 @@ TEST(FrontEnd, PlayingKeysOnTheFieldDoNotEndTheGame) {
   EXPECT_FALSE(g.front.play_again());
 }
 
+TEST(FrontEnd, EscapeEndsADemoOnTheField) {
+  FrontGame g({.again = false, .escape_ends = true});
+  g.key(500, kv::VK_ESCAPE, g.real(g.project->Form1));
+  g.run_to(1000);
+  EXPECT_TRUE(g.project->Application.Terminated());
+}
+
 TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {
   const auto dir = std::filesystem::temp_directory_path() / "korvalen-front-end-best";
   std::filesystem::remove_all(dir);
