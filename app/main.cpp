@@ -134,9 +134,13 @@ int main(int argc, char** argv) {
       backend->show_fatal(e.what());
       return 1;
     }
+    const bool first = !front.play_again();
     front.begin_game(
         project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; },
         played ? nullptr : &best);
+    // The first game waits for the player, who may not be at the keyboard
+    // yet; another game was just asked for with a key.
+    if (first && !demo_mode) front.wait_for_player();
     project.Run();
   } while (front.play_again());
   return 0;

@@ -12,6 +12,7 @@ namespace {
 
 // Captions are Windows-1252, as the forms store theirs.
 const char* const kPauseSign = "PAUSA";
+const char* const kStartPrompt = "Pulsa una tecla para empezar";
 const char* const kHint = "ENTER: otra partida \xB7 ESC: salir";
 const char* const kHintEndOnly = "ESC: salir";
 const char* const kHintAgainOnly = "ENTER: otra partida";
@@ -38,6 +39,11 @@ bool asks_again(const InputEvent& ev) {
   return !ev.repeat && (ev.key == VK_RETURN || ev.key == VK_SPACE || ev.key == VK_GAMEPAD_A);
 }
 
+// Large enough to be seen from across the room over a dimmed window.
+CaptionOverlay pause_sign() {
+  return CaptionOverlay(kPauseSign, kLabelFont, 6, 3);
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound)
@@ -53,8 +59,28 @@ void FrontEnd::begin_game(WindowPort* field, WindowPort* results, std::function<
   best_ = best;
   results_up_ = false;
   again_ = false;
+  waiting_ = false;
   if (paused_) set_paused(false);
   held_.clear();
+}
+
+void FrontEnd::wait_for_player() {
+  hold_clock(true);
+  waiting_ = true;
+  // The theme starts with the field, so it waits too.
+  if (pause_sound_) pause_sound_(true);
+}
+
+bool FrontEnd::start_playing(InputEvent& ev) {
+  waiting_ = false;
+  hold_clock(false);
+  if (pause_sound_) pause_sound_(false);
+  if (field_) static_cast<FrontWindow*>(field_)->set_sign(std::nullopt);
+  // Any focus change held meanwhile comes first, so the key meets the game
+  // at its first instant. A pause key or the controller's A only start it.
+  if (is_pause_key(ev.key) || ev.key == VK_GAMEPAD_A) return false;
+  held_.push_back(ev);
+  return false;
 }
 
 Micros FrontEnd::now() {
@@ -86,6 +112,9 @@ FrontWindow* FrontEnd::front_of(WindowPort* inner) const {
 }
 
 void FrontEnd::shown(FrontWindow* w) {
+  if (waiting_ && w == field_) {
+    w->set_sign(CaptionOverlay(kStartPrompt, kLabelFont, 6));
+  }
   if (w != results_ || results_up_) return;
   results_up_ = true;
   const int points = points_ ? points_() : 0;
@@ -109,18 +138,24 @@ void FrontEnd::shown(FrontWindow* w) {
   w->set_notes(std::move(notes));
 }
 
-void FrontEnd::set_paused(bool on) {
+void FrontEnd::hold_clock(bool on) {
   if (on == paused_) return;
   if (on)
     paused_since_ = inner_.now();
   else
     lost_ += inner_.now() - paused_since_;
   paused_ = on;
+}
+
+void FrontEnd::set_paused(bool on) {
+  if (on == paused_ || waiting_) return;
+  hold_clock(on);
   paused_away_ = false;
   if (pause_sound_) pause_sound_(on);
   for (FrontWindow* w : windows_) {
+    w->set_dim(on && w->shown());
     if (on && w->shown())
-      w->set_sign(CaptionOverlay(kPauseSign, kLabelFont, 6));
+      w->set_sign(pause_sign());
     else if (!on)
       w->set_sign(std::nullopt);
   }
@@ -165,6 +200,7 @@ bool FrontEnd::pass(InputEvent& ev) {
         ev = {K::Quit, nullptr, 0};
         return true;
       }
+      if (waiting_) return start_playing(ev);
       if (is_pause_key(ev.key)) {
         set_paused(!paused_);
         return false;

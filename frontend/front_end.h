@@ -38,6 +38,10 @@ class FrontEnd : public BackendLayer {
   // game's loop has been told to end.
   bool play_again() const { return again_; }
   bool paused() const { return paused_; }
+  // Holds the game just begun as a pause does, with a prompt over the field,
+  // until the player's first key, which starts it and then reaches the game.
+  void wait_for_player();
+  bool waiting() const { return waiting_; }
   // The keyboard focus went to another program. The game itself learns of
   // it only when the focus comes back, as it always did.
   void focus_left();
@@ -61,6 +65,9 @@ class FrontEnd : public BackendLayer {
   void shown(FrontWindow* w);
   FrontWindow* front_of(WindowPort* inner) const;
   void set_paused(bool on);
+  void hold_clock(bool on);
+  // The first key of a game waiting for the player; false: the front end kept it.
+  bool start_playing(InputEvent& ev);
   // Takes one event from the back-end; false when the front end kept it.
   bool pass(InputEvent& ev);
 
@@ -74,6 +81,7 @@ class FrontEnd : public BackendLayer {
   bool results_up_ = false;
   bool again_ = false;
   bool paused_ = false;
+  bool waiting_ = false;      // for the player's first key
   bool paused_away_ = false;  // by set_away, not by the player
   Micros paused_since_ = 0;   // on the back-end's clock
   Micros lost_ = 0;           // time spent paused, which the game never sees

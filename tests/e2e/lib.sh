@@ -191,11 +191,33 @@ await_window() {
   wait_until "$limit" "one visible $size game window" _one_visible_of_size
 }
 
-# Sets $pf to the playing field once it shows, and gives it the focus.
+# prompt_shown WINDOW: the start prompt's lime text lies over the middle of a
+# field shown at a whole scale.
+prompt_shown() {
+  local size k
+  size=$(client_size "$1")
+  k=$((${size%x*} / 674))
+  [ "$size" = "$((674 * k))x$((488 * k))" ] || return 1
+  shot "$1" "$E2E_TMP/prompt.png" || return 1
+  (($(convert "$E2E_TMP/prompt.png" -crop "$((200 * k))x$((8 * k))+$((237 * k))+$((240 * k))" +repage \
+    txt:- | grep -ci '#00FF00') > 20 * k))
+}
+prompt_gone() { ! prompt_shown "$1"; }
+
+# The field waits for the player's first key; Shift starts the game and
+# steers nothing.
+start_play() {
+  focus "$1"
+  xdotool key shift
+  wait_until 10 "the game to start" prompt_gone "$1"
+}
+
+# Sets $pf to the playing field once it shows, and gives it the focus; a
+# game that is not a demo is started.
 await_field() {
   await_window 674x488 "${1:-20}"
   pf=$W
-  focus "$pf"
+  if [[ " ${GAME_ARGS[*]} " == *" --"*"-demo "* ]]; then focus "$pf"; else start_play "$pf"; fi
 }
 
 # dodge_meteor SECONDS: Up takes the ship out of the meteor's lane, so the

@@ -99,6 +99,7 @@ start_x
 learn_clock 3
 KORVALEN="$elsewhere/play" start_game "$elsewhere" SDL_AUDIODRIVER=dummy
 await_window 674x488
+start_play "$W"
 shot "$W" "$E2E_TMP/installed.png" || fail "cannot read the window's pixels"
 [ "$(pixel "$E2E_TMP/installed.png" 1 200)" = C0C0C0 ] || fail "the installed game's window is not drawn"
 wait_until 20 "the installed game's clock to count" clock_at_least "$W" 1

@@ -25,6 +25,7 @@ raw="$E2E_TMP/audio.raw"
 start_x
 start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" KORVALEN_DEBUG=1
 await_window 674x488
+start_play "$W"
 await_recording "$raw" 30
 wm_close "$W"
 rc=$(game_exit_status)
