@@ -273,10 +273,18 @@ WindowLook SdlBackend::Impl::look_for(const WindowSpec& desc) {
     // window shown as it always was keeps its fixed size; once scaling or
     // fullscreen is in play it may take any size, the picture letterboxed.
     resizable = how.scale != 0 || how.fullscreen;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    // A window larger than the screen opens partly off it, its title bar
+    // out of reach.
+    const int fits = fitting_scale(desc.client_width, desc.client_height, usable.w, usable.h);
+    if (how.scale > fits && usable.w > 0) {
+      std::cerr << "korvalen: scale " << how.scale << " does not fit the screen (" << usable.w
+                << "x" << usable.h << "); using " << fits << '\n';
+      how.scale = fits;
+    }
     if (how.scale == 0) {
-      SDL_Rect usable{0, 0, 0, 0};
       float dpi = 0;
-      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
       if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
       how.scale = start_scale(desc.client_width, desc.client_height, usable.w, usable.h, dpi);
       resizable = how.scale > 1;
