@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/options.h"
 #include "app/project1.h"
 #include "demo/demo_backend.h"
@@ -105,6 +106,14 @@ int main(int argc, char** argv) {
     backend.reset();
     kv::report_fatal_without_backend(kv::kNoDisplay);
     return 1;
+  }
+  if (!opt.data_dir) {
+    const std::vector<std::string> folders = kv::data_folders(kv::program_folder());
+    const std::optional<std::string> found = kv::find_data_folder(folders);
+    if (!found || kv::enter_folder(*found) != 0) {
+      backend->show_fatal(kv::no_data_message(folders));
+      return 1;
+    }
   }
   kv::BestScore best(opt.no_save ? std::string() : kv::default_best_score_path(), std::cerr);
   // A demo is one game, so it offers no other.

@@ -435,6 +435,14 @@ void SdlBackend::show_fatal(const std::string& text) {
   }
 }
 
+std::string program_folder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::string out(base);
+  SDL_free(base);
+  return out;
+}
+
 void report_fatal_without_backend(const std::string& text) {
   std::cerr << "korvalen: " << text << '\n';
 }

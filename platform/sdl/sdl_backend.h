@@ -45,6 +45,10 @@ class SdlBackend : public Backend {
 // What start-up says when SDL found no display to show windows on.
 inline constexpr const char* kNoDisplay = "no display (set DISPLAY or WAYLAND_DISPLAY)";
 
+// The folder the program was started from, in UTF-8 with a trailing
+// separator; empty when the system does not tell.
+std::string program_folder();
+
 // Tells on standard error, and in a message box where a display exists.
 void report_fatal_without_backend(const std::string& text);
 
