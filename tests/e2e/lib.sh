@@ -266,8 +266,13 @@ learn_clock() {
   local last=$1 s ms=()
   for ((s = 0; s <= last; s++)); do ms+=($((s * 1000))); done
   sim_snapshots '0 up\n' $((last * 1000)) "${ms[@]}"
+  local f
   for ((s = 0; s <= last; s++)); do
-    CLOCK_BY_SIG[$(region_sig "$E2E_TMP/sim/$((s * 1000)).png" "$POINTS_REGION")]=$s
+    f="$E2E_TMP/sim/$((s * 1000)).png"
+    CLOCK_BY_SIG[$(region_sig "$f" "$POINTS_REGION")]=$s
+    # As a pause shows them: every channel halved.
+    convert "$f" -crop "$POINTS_REGION" +repage -fx 'floor(u*255/2)/255' "$E2E_TMP/dim.png"
+    CLOCK_BY_SIG[$(region_sig "$E2E_TMP/dim.png" 40x16+0+0)]=$s
   done
 }
 
