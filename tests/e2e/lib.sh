@@ -179,6 +179,27 @@ open_other_program() {
   wait_until 20 "the other window" other_window
 }
 
+# await_dialog [LIMIT]: sets $DIALOG to the game's error window once it shows.
+await_dialog() {
+  _dialog_up() {
+    DIALOG=$(xdotool search --name '^Korvalen$' 2>/dev/null | head -n1) && [ -n "$DIALOG" ] && viewable "$DIALOG"
+  }
+  wait_until "${1:-20}" "the error dialog" _dialog_up
+}
+
+# closed_names_all STATUS WORD...: once the dialog is closed, the game ends
+# with STATUS and its standard error names every WORD.
+closed_names_all() {
+  local want=$1 rc named
+  shift
+  wm_close "$DIALOG"
+  rc=$(game_exit_status 30)
+  [ "$rc" -eq "$want" ] || fail "the game ended with status $rc, not $want"
+  for named; do
+    grep -qF -- "$named" "$E2E_TMP/game.err" || fail "the message does not name $named: $(cat "$E2E_TMP/game.err")"
+  done
+}
+
 # Sets $W to the one visible game window of the given client size.
 await_window() {
   local size=$1 limit=${2:-20}

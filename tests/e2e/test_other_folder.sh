@@ -18,14 +18,6 @@ rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game beside its files ended with status $rc"
 
 start_game "$elsewhere" SDL_AUDIODRIVER=dummy
-dialog_up() {
-  DIALOG=$(xdotool search --name '^Korvalen$' 2>/dev/null | head -n1) && [ -n "$DIALOG" ] && viewable "$DIALOG"
-}
-wait_until 20 "the error dialog" dialog_up
-wm_close "$DIALOG"
-rc=$(game_exit_status)
-[ "$rc" -eq 1 ] || fail "with no files anywhere the game ended with status $rc"
-for named in "$elsewhere" "$(dirname "$KORVALEN")/" --data-dir; do
-  grep -qF -- "$named" "$E2E_TMP/game.err" || fail "the message does not name $named: $(cat "$E2E_TMP/game.err")"
-done
+await_dialog
+closed_names_all 1 "$elsewhere" "$(dirname "$KORVALEN")/" --data-dir
 note "ok"
