@@ -97,6 +97,11 @@ Options parse_args(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
       return args[++i];
     };
+    // The first of them wins over everything after it, as in the game.
+    if (a == "--help" || a == "-h" || a == "--version" || a == "-V") {
+      o.answer = a == "--help" || a == "-h" ? Options::Answer::Help : Options::Answer::Version;
+      return o;
+    }
     if (a == "--script") {
       o.script = value();
     } else if (a == "--until") {
@@ -116,6 +121,22 @@ Options parse_args(const std::vector<std::string>& args) {
     }
   }
   return o;
+}
+
+std::string help_text() {
+  return "usage: korvalen-sim [--script FILE] [--until MS] [--trace] "
+         "[--snapshot MS:FILE.png]... [--record FILE.gif]\n"
+         "Plays the game headless on a virtual clock, driven by a script of timed\n"
+         "input (standard input without --script), and prints what happens as\n"
+         "JSON Lines.\n\n"
+         "  -h, --help             show this help and exit\n"
+         "  -V, --version          show the version and exit\n"
+         "      --script FILE      read the script from FILE\n"
+         "      --until MS         stop at MS milliseconds (default: an hour)\n"
+         "      --trace            print the game's state every second\n"
+         "      --snapshot MS:FILE.png\n"
+         "                         write the window shown at MS to FILE.png\n"
+         "      --record FILE.gif  write the whole run to FILE.gif\n";
 }
 
 void check_outputs(const Options& o) {

@@ -18,7 +18,12 @@ struct Options {
   bool trace = false;
   std::map<std::int64_t, std::vector<std::string>> snapshots;
   std::optional<std::string> record;
+  // Asked for instead of a run, as the game answers them.
+  enum class Answer { None, Help, Version } answer = Answer::None;
 };
+
+// What --help prints.
+std::string help_text();
 
 // A bad command line: the simulator prints it with its usage and ends with 2.
 class UsageError : public std::runtime_error {
