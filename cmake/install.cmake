@@ -35,7 +35,18 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/korvalen.in ${CMAKE_BINARY_DIR}/pac
                @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/korvalen DESTINATION ${KORVALEN_INSTALL_BINDIR})
 
-install(FILES packaging/${KORVALEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry runs the launcher by name where it is on the PATH (the
+# package's /usr/games), else by its full path (a prefix such as ~/.local).
+install(CODE "
+  set(KORVALEN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_BINDIR}/korvalen\")
+  if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\")
+    set(KORVALEN_EXEC korvalen)
+  endif()
+  configure_file(\"${CMAKE_SOURCE_DIR}/packaging/${KORVALEN_APP_ID}.desktop.in\"
+                 \"${CMAKE_BINARY_DIR}/packaging/${KORVALEN_APP_ID}.desktop\" @ONLY)
+  file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/${KORVALEN_APP_ID}.desktop\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+")
 install(FILES packaging/${KORVALEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 32 48 64 128 256)
   install(FILES packaging/icons/korvalen-${size}.png

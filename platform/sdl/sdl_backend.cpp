@@ -119,6 +119,9 @@ int steering_key(SDL_Scancode sc) {
   }
 }
 
+// As the desktop entry's StartupWMClass says.
+constexpr const char* kWindowClass = "korvalen";
+
 bool display_is_real() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
@@ -300,6 +303,13 @@ SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
   // times the CPU and memory of the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+#ifndef _WIN32
+  // The window's class names the desktop entry's StartupWMClass, so a dock
+  // shows the window under the launcher's icon, whatever the program file is
+  // called; a player's own setting is kept.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+#endif
   const bool display_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string why = SDL_GetError();
