@@ -18,6 +18,7 @@
 #include "demo/script.h"
 #include "frontend/best_score.h"
 #include "frontend/front_end.h"
+#include "platform/console.h"
 #include "platform/native_path.h"
 #include "platform/sdl/sdl_backend.h"
 #include "playfield/unit1.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) arg_ptrs.push_back(a.c_str());
   const kv::ParsedCommandLine cl = kv::parse_command_line(arg_ptrs);
   using A = kv::ParsedCommandLine::Action;
+  // Answers a player asked for in a console are printed there.
+  if (cl.action != A::Run) kv::use_parent_console();
   switch (cl.action) {
     case A::Help:
       std::cout << kv::help_text(kProgram);
