@@ -384,3 +384,53 @@ find_ship_anywhere() {
   ((cy > 488 - 50)) && cy=$((488 - 50))
   find_ship "$f" "$tmpl" "$cx" "$cy" 50 50
 }
+
+# ---- The first minute, on Linux and under Wine
+
+# first_up_steers LIMIT: a game started and left alone waits for the player
+# past the instant an idle game's meteor would hit it (3.6 s), showing the
+# prompt with the clock at 0 and the ship at its start; the first Up then
+# both starts it and steers. LIMIT: seconds for the window to show.
+first_up_steers() {
+  learn_clock 8
+  ship_templates nave
+  start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
+  await_window 674x488 "$1"
+  pf=$W
+  focus "$pf"
+  wait_until 10 "the start prompt" prompt_shown "$pf"
+  sleep 4
+  prompt_shown "$pf" || fail "the prompt went away with no key pressed"
+  [ "$(read_clock "$pf")" = 0 ] || fail "the clock ran before the first key: $(read_clock "$pf")"
+  ship_is "$pf" nave && [ "$SHIP_X $SHIP_Y" = "370 440" ] || fail "the ship moved before the first key"
+  xdotool key Up
+  climbed() { ship_is "$pf" nave && ((SHIP_Y < 440)); }
+  wait_until 10 "the first Up to steer the ship" climbed
+  prompt_gone "$pf" || fail "the prompt stayed after the first key"
+  wait_until 10 "the clock to count" clock_at_least "$pf" 1
+  close_and_expect_status "$pf" 0
+}
+
+# held_enter_keeps_results LIMIT: Enter held from the game into the results
+# screen repeats there, but only a fresh press asks for another game.
+held_enter_keeps_results() {
+  start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
+  await_field "$1"
+  xdotool keydown Return
+  await_window 677x453 "$1"
+  local res=$W
+  sleep 1.5  # longer than the keyboard's delay before it repeats
+  xdotool keyup Return
+  viewable "$res" && game_running || fail "a held Enter skipped the results screen"
+  xdotool key Return
+  await_window 674x488 "$1"
+  close_and_expect_status "$W" 0
+}
+
+# close_and_expect_status WINDOW STATUS
+close_and_expect_status() {
+  wm_close "$1"
+  local rc
+  rc=$(game_exit_status 30)
+  [ "$rc" -eq "$2" ] || fail "the game ended with status $rc, not $2"
+}
