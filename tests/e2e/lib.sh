@@ -226,12 +226,14 @@ prompt_shown() {
 prompt_gone() { ! prompt_shown "$1"; }
 
 # The field waits for the player's first key; Shift starts the game and
-# steers nothing.
+# steers nothing. Keys pressed next reach the game after it, in order.
 start_play() {
   focus "$1"
   xdotool key shift
-  wait_until 10 "the game to start" prompt_gone "$1"
 }
+
+# await_start WINDOW: the prompt has gone, so the field shows only the game.
+await_start() { wait_until 10 "the game to start" prompt_gone "$1"; }
 
 # Sets $pf to the playing field once it shows, and gives it the focus; a
 # game that is not a demo is started.
