@@ -81,7 +81,7 @@ refused 2 "line 1: #!args: unknown argument '--bogus'" /dev/null --script "$tmp/
 refused 1 "--snapshot 99999999:$tmp/late.png was not taken" /dev/null \
   --snapshot 99999999:"$tmp/late.png"
 check "a late snapshot writes nothing" test ! -e "$tmp/late.png"
-refused 1 "was not taken: the run ended at 2500 ms" /dev/null --until 2500 --snapshot 3000:"$tmp/late.png"
+refused 1 "was not taken: the run ended at 2505 ms" /dev/null --until 2505 --snapshot 3000:"$tmp/late.png"
 # Without the game's files the message is the simulator's own.
 cd "$tmp" || exit 1
 refused 1 "korvalen-sim: sfx/Tema.mid: file not found" /dev/null
