@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder.h"
 #include "app/demo_files.h"
 #include "app/options.h"
 #include "app/project1.h"
@@ -16,6 +17,7 @@
 #include "demo/script.h"
 #include "frontend/best_score.h"
 #include "frontend/front_end.h"
+#include "platform/console.h"
 #include "platform/native_path.h"
 #include "platform/sdl/display_names.h"
 #include "platform/sdl/sdl_backend.h"
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) arg_ptrs.push_back(a.c_str());
   const kv::ParsedCommandLine cl = kv::parse_command_line(arg_ptrs);
   using A = kv::ParsedCommandLine::Action;
+  // Answers a player asked for in a console are printed there.
+  if (cl.action != A::Run) kv::use_parent_console();
   switch (cl.action) {
     case A::Help:
       return answer(kv::help_text(kProgram));
@@ -82,13 +86,25 @@ int main(int argc, char** argv) {
     kv::report_fatal_without_backend(kv::no_display_text());
     return 1;
   }
+  if (!opt.data_dir) {
+    const std::vector<std::string> folders = kv::data_folders(kv::program_folder());
+    const std::optional<std::string> found = kv::find_data_folder(folders);
+    if (!found || kv::enter_folder(*found) != 0) {
+      backend->show_fatal(kv::no_data_message(folders));
+      return 1;
+    }
+  }
   const std::string best_path = opt.no_save ? std::string() : kv::default_best_score_path();
   if (!opt.no_save && best_path.empty())
     std::cerr << kProgram << ": " << kv::kNoStateFolder << '\n';
   kv::BestScore best(best_path, std::cerr);
   // A demo is one game, so it offers no other.
   const bool demo_mode = files.script || opt.record_demo;
-  kv::FrontEnd front(*backend, {opt.autopause, !demo_mode},
+  // A demo played is somebody else's game: Escape ends it, and its points
+  // are no record of the player's.
+  const bool played = files.script.has_value();
+  kv::FrontEnd front(*backend,
+                     {.autopause = opt.autopause, .again = !demo_mode, .escape_ends = played},
                      [&](bool paused) { backend->pause_sound(paused); });
   backend->on_focus_left([&] { front.focus_left(); });
   front.on_mute([&] { backend->toggle_mute(); });
@@ -110,9 +126,13 @@ int main(int argc, char** argv) {
       backend->show_fatal(e.what());
       return 1;
     }
+    const bool first = !front.play_again();
     front.begin_game(
         project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; },
-        &best);
+        played ? nullptr : &best);
+    // The first game waits for the player, who may not be at the keyboard
+    // yet; another game was just asked for with a key.
+    if (first && !demo_mode) front.wait_for_player();
     project.Run();
   } while (front.play_again());
   return kv::finish_demo_files(opt, files, std::cerr);

@@ -34,8 +34,7 @@ std::string nothing(Options&, std::string_view) {
 constexpr std::array kRows{
     OptionRow{"help", 'h', nullptr, "show this help and exit", nothing},
     OptionRow{"version", 'V', nullptr, "show the version and exit", nothing},
-    OptionRow{"scale", 's', "N",
-              "show each pixel N times as wide and high, 1 to 8 (default: from the display)",
+    OptionRow{"scale", 's', "N", "show N times as large, 1 to 8 (default: from display)",
               set_scale},
     OptionRow{"fullscreen", 'f', nullptr, "start fullscreen (F11 or Alt+Enter toggles it)",
               [](Options& o, std::string_view) -> std::string {
@@ -46,7 +45,7 @@ constexpr std::array kRows{
               [](Options& o, std::string_view v) { return set_path(o.data_dir, v); }},
     OptionRow{"record-demo", 0, "FILE", "write the game's input to FILE as a demo",
               [](Options& o, std::string_view v) { return set_path(o.record_demo, v); }},
-    OptionRow{"play-demo", 0, "FILE", "play the demo in FILE; the keyboard only closes",
+    OptionRow{"play-demo", 0, "FILE", "play the demo in FILE (Escape ends it, P pauses)",
               [](Options& o, std::string_view v) { return set_path(o.play_demo, v); }},
     OptionRow{"autopause", 0, nullptr, "pause when another program takes the keyboard",
               [](Options& o, std::string_view) -> std::string {
@@ -173,7 +172,14 @@ std::string help_text(std::string_view program) {
                            : std::string("\n" + std::string(24, ' ')));
     s << r.help << '\n';
   }
-  s << "\nF11 or Alt+Enter switches fullscreen on and off. See korvalen(6).\n";
+  s << "\nKeys:\n"
+       "  arrows, W A S D   steer (the first key starts the game)\n"
+       "  P                 pause; a pause lasts until P, even once the focus is back\n"
+       "  F11, Alt+Enter    fullscreen on and off\n"
+       "  M                 sound off and on\n"
+       "  Enter             another game, on the results screen\n"
+       "  Escape            quit, on the results screen or in a demo\n"
+       "\nSee korvalen(6).\n";
   return s.str();
 }
 

@@ -27,11 +27,26 @@ file(RELATIVE_PATH KORVALEN_BIN_TO_DATA
      ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_DATADIR})
 file(RELATIVE_PATH KORVALEN_BIN_TO_GAME
      ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_GAMEDIR}/korvalen)
+# The program started directly, not through the launcher, finds its data too.
+file(RELATIVE_PATH KORVALEN_GAME_TO_DATA
+     ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_GAMEDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_DATADIR})
+target_compile_definitions(korvalen PRIVATE KORVALEN_DATA_FROM_GAME="${KORVALEN_GAME_TO_DATA}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/korvalen.in ${CMAKE_BINARY_DIR}/packaging/korvalen
                @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/korvalen DESTINATION ${KORVALEN_INSTALL_BINDIR})
 
-install(FILES packaging/${KORVALEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry runs the launcher by name where it is on the PATH (the
+# package's /usr/games), else by its full path (a prefix such as ~/.local).
+install(CODE "
+  set(KORVALEN_EXEC \"\${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_BINDIR}/korvalen\")
+  if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"/usr\")
+    set(KORVALEN_EXEC korvalen)
+  endif()
+  configure_file(\"${CMAKE_SOURCE_DIR}/packaging/${KORVALEN_APP_ID}.desktop.in\"
+                 \"${CMAKE_BINARY_DIR}/packaging/${KORVALEN_APP_ID}.desktop\" @ONLY)
+  file(INSTALL \"${CMAKE_BINARY_DIR}/packaging/${KORVALEN_APP_ID}.desktop\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+")
 install(FILES packaging/${KORVALEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 32 48 64 128 256)
   install(FILES packaging/icons/korvalen-${size}.png

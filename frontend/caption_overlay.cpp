@@ -4,11 +4,26 @@
 
 namespace kv {
 
-CaptionOverlay::CaptionOverlay(std::string cp1252, FontDef font, int pad)
+namespace {
+
+TextBitmap zoomed(const TextBitmap& t, int k) {
+  if (k <= 1) return t;
+  TextBitmap out{t.width * k, t.height * k, {}};
+  out.bits.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      out.bits[static_cast<std::size_t>(y) * out.width + x] =
+          t.bits[static_cast<std::size_t>(y / k) * t.width + x / k];
+  return out;
+}
+
+}  // namespace
+
+CaptionOverlay::CaptionOverlay(std::string cp1252, FontDef font, int pad, int zoom)
     : caption_(std::move(cp1252)),
       font_(font),
       pad_(pad),
-      text_(render_text(caption_, FontSpec{std::abs(font.height), font.bold})) {
+      text_(zoomed(render_text(caption_, FontSpec{std::abs(font.height), font.bold}), zoom)) {
   place(0, 0);
 }
 

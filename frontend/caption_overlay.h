@@ -13,8 +13,9 @@ namespace kv {
 class CaptionOverlay {
  public:
   // `cp1252` is the caption as the forms store theirs. `pad` widens the
-  // opaque background around the text on every side.
-  CaptionOverlay(std::string cp1252, FontDef font, int pad = 0);
+  // opaque background around the text on every side; `zoom` shows every
+  // pixel of the face that many times across and down.
+  CaptionOverlay(std::string cp1252, FontDef font, int pad = 0, int zoom = 1);
 
   int width() const { return text_.width + 2 * pad_; }
   int height() const { return text_.height + 2 * pad_; }

@@ -14,6 +14,7 @@ constexpr int kVkMute = 'M';
 
 // Captions are Windows-1252, as the forms store theirs.
 const char* const kPauseSign = "PAUSA";
+const char* const kStartPrompt = "Pulsa una tecla para empezar";
 const char* const kHint = "ENTER: otra partida \xB7 ESC: salir";
 const char* const kHintEndOnly = "ESC: salir";
 const char* const kHintAgainOnly = "ENTER: otra partida";
@@ -35,6 +36,18 @@ bool is_pause_key(int vk) {
   return vk == 'P' || vk == VK_PAUSE || vk == VK_GAMEPAD_MENU;
 }
 
+// The keys that ask for another game count only as a fresh press: a key
+// still held from the game would skip the results unseen.
+bool asks_again(const InputEvent& ev) {
+  return !ev.repeat && (ev.key == VK_RETURN || ev.key == VK_SPACE || ev.key == VK_GAMEPAD_A ||
+                         ev.key == VK_LBUTTON);
+}
+
+// Large enough to be seen from across the room over a dimmed window.
+CaptionOverlay pause_sign() {
+  return CaptionOverlay(kPauseSign, kLabelFont, 6, 3);
+}
+
 }  // namespace
 
 FrontEnd::FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound)
@@ -50,8 +63,29 @@ void FrontEnd::begin_game(WindowPort* field, WindowPort* results, std::function<
   best_ = best;
   results_up_ = false;
   again_ = false;
+  waiting_ = false;
   if (paused_) set_paused(false);
   held_.clear();
+}
+
+void FrontEnd::wait_for_player() {
+  hold_clock(true);
+  waiting_ = true;
+  // The theme starts with the field, so it waits too.
+  if (pause_sound_) pause_sound_(true);
+}
+
+bool FrontEnd::start_playing(InputEvent& ev) {
+  waiting_ = false;
+  hold_clock(false);
+  if (pause_sound_) pause_sound_(false);
+  if (field_) static_cast<FrontWindow*>(field_)->set_sign(std::nullopt);
+  // Any focus change held meanwhile comes first, so the key meets the game
+  // at its first instant. A pause key, the controller's A or a tap only
+  // start it.
+  if (is_pause_key(ev.key) || ev.key == VK_GAMEPAD_A || ev.key == VK_LBUTTON) return false;
+  held_.push_back(ev);
+  return false;
 }
 
 Micros FrontEnd::now() {
@@ -83,6 +117,9 @@ FrontWindow* FrontEnd::front_of(WindowPort* inner) const {
 }
 
 void FrontEnd::shown(FrontWindow* w) {
+  if (waiting_ && w == field_) {
+    w->set_sign(CaptionOverlay(kStartPrompt, kLabelFont, 6));
+  }
   if (w != results_ || results_up_) return;
   results_up_ = true;
   const int points = points_ ? points_() : 0;
@@ -107,18 +144,24 @@ void FrontEnd::shown(FrontWindow* w) {
   w->set_notes(std::move(notes));
 }
 
-void FrontEnd::set_paused(bool on) {
+void FrontEnd::hold_clock(bool on) {
   if (on == paused_) return;
   if (on)
     paused_since_ = inner_.now();
   else
     lost_ += inner_.now() - paused_since_;
   paused_ = on;
+}
+
+void FrontEnd::set_paused(bool on) {
+  if (on == paused_ || waiting_) return;
+  hold_clock(on);
   paused_away_ = false;
   if (pause_sound_) pause_sound_(on);
   for (FrontWindow* w : windows_) {
+    w->set_dim(on && w->shown());
     if (on && w->shown())
-      w->set_sign(CaptionOverlay(kPauseSign, kLabelFont, 6));
+      w->set_sign(pause_sign());
     else if (!on)
       w->set_sign(std::nullopt);
   }
@@ -159,15 +202,19 @@ bool FrontEnd::pass(InputEvent& ev) {
   }
   switch (ev.kind) {
     case K::Key: {
+      if (options_.escape_ends && ev.key == VK_ESCAPE) {
+        ev = {K::Quit, nullptr, 0};
+        return true;
+      }
+      if (ev.key == kVkMute && toggle_mute_) toggle_mute_();
+      if (waiting_) return start_playing(ev);
       if (is_pause_key(ev.key)) {
         set_paused(!paused_);
         return false;
       }
-      if (ev.key == kVkMute && toggle_mute_) toggle_mute_();
       const bool on_results = results_up_ && results_ && (!ev.window || ev.window == results_);
       if (on_results && !paused_) {
-        if (options_.again && (ev.key == VK_RETURN || ev.key == VK_SPACE ||
-                               ev.key == VK_GAMEPAD_A || ev.key == VK_LBUTTON)) {
+        if (options_.again && asks_again(ev)) {
           again_ = true;
           ev = {K::Quit, nullptr, 0};
           return true;

@@ -20,10 +20,11 @@ class FrontWindow;
 class FrontEnd : public BackendLayer {
  public:
   struct Options {
-    bool autopause = false;  // losing the focus pauses too
-    bool again = true;       // the results screen offers another game
-    bool quit = true;        // Escape there ends the program (a page cannot end)
-    bool touch = false;      // the results screen's hint speaks of a tap, not Enter
+    bool autopause = false;    // losing the focus pauses too
+    bool again = true;         // the results screen offers another game
+    bool quit = true;          // Escape there ends the program (a page cannot end)
+    bool escape_ends = false;  // Escape ends the program anywhere (a demo played)
+    bool touch = false;        // the results screen's hint speaks of a tap, not Enter
   };
   // `pause_sound` holds (true) and releases (false) every sound where it is.
   FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound = {});
@@ -40,6 +41,10 @@ class FrontEnd : public BackendLayer {
   bool paused() const { return paused_; }
   // Called on M, which the game itself still receives (and ignores).
   void on_mute(std::function<void()> toggle) { toggle_mute_ = std::move(toggle); }
+  // Holds the game just begun as a pause does, with a prompt over the field,
+  // until the player's first key, which starts it and then reaches the game.
+  void wait_for_player();
+  bool waiting() const { return waiting_; }
   // The keyboard focus went to another program. The game itself learns of
   // it only when the focus comes back, as it always did.
   void focus_left();
@@ -63,6 +68,9 @@ class FrontEnd : public BackendLayer {
   void shown(FrontWindow* w);
   FrontWindow* front_of(WindowPort* inner) const;
   void set_paused(bool on);
+  void hold_clock(bool on);
+  // The first key of a game waiting for the player; false: the front end kept it.
+  bool start_playing(InputEvent& ev);
   // Takes one event from the back-end; false when the front end kept it.
   bool pass(InputEvent& ev);
 
@@ -77,6 +85,7 @@ class FrontEnd : public BackendLayer {
   bool results_up_ = false;
   bool again_ = false;
   bool paused_ = false;
+  bool waiting_ = false;      // for the player's first key
   bool paused_away_ = false;  // by set_away, not by the player
   Micros paused_since_ = 0;   // on the back-end's clock
   Micros lost_ = 0;           // time spent paused, which the game never sees

@@ -33,6 +33,14 @@ void FrontWindow::compose(Rect area) {
                   pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + area.left,
                   sizeof(std::uint32_t) * static_cast<std::size_t>(area.width()));
   }
+  if (dim_) {
+    // Half of every channel: the picture stays readable, the sign stands out.
+    for (int y = area.top; y < area.bottom; ++y) {
+      std::uint32_t* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
+      for (int x = area.left; x < area.right; ++x)
+        row[x] = (row[x] & 0xFF000000u) | ((row[x] >> 1) & 0x007F7F7Fu);
+    }
+  }
   Painter p(out, area);
   for (const CaptionOverlay& n : notes_)
     if (!n.bounds().intersect(area).empty()) n.paint(p);
@@ -73,6 +81,12 @@ void FrontWindow::set_sign(std::optional<CaptionOverlay> sign) {
     area = area.unite(sign_->bounds());
   }
   if (shown_) refresh(area);
+}
+
+void FrontWindow::set_dim(bool on) {
+  if (on == dim_) return;
+  dim_ = on;
+  if (shown_) refresh(Rect::of(0, 0, width_, height_));
 }
 
 void FrontWindow::set_notes(std::vector<CaptionOverlay> notes) {

@@ -32,6 +32,8 @@ class FrontWindow : public WindowPort {
   int height() const { return height_; }
   // The pause sign, over the middle of the window, or none.
   void set_sign(std::optional<CaptionOverlay> sign);
+  // Darkens the form's picture under the captions (a pause).
+  void set_dim(bool on);
   // Lasting lines (the best score, the hint on the results screen).
   void set_notes(std::vector<CaptionOverlay> notes);
 
@@ -43,6 +45,7 @@ class FrontWindow : public WindowPort {
   std::unique_ptr<WindowPort> inner_;
   int width_, height_;
   bool shown_ = false;
+  bool dim_ = false;
   std::vector<std::uint32_t> pixels_;  // the form's own picture
   std::optional<CaptionOverlay> sign_;
   std::vector<CaptionOverlay> notes_;

@@ -46,6 +46,8 @@ struct InputEvent {
   // the main window (activation).
   WindowPort* window = nullptr;
   int key = 0;  // virtual-key code
+  // The keyboard's own repeat of a key held down, not a fresh press.
+  bool repeat = false;
 };
 
 // An input event and the instant it is due, as demos and tests hand them over.

@@ -2,6 +2,7 @@
 // mistake is refused with a message naming the option.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "app/options.h"
@@ -85,6 +86,21 @@ TEST(CommandLine, HelpListsEveryOption) {
   const std::string help = kv::help_text("korvalen");
   for (const kv::OptionRow& row : kv::option_table())
     EXPECT_NE(help.find(std::string("--") + row.name), std::string::npos) << row.name;
+}
+
+// Read in a terminal of the usual width, the keys among the options.
+TEST(CommandLine, HelpListsTheKeysInEightyColumns) {
+  std::istringstream help(kv::help_text("korvalen"));
+  std::string line, keys;
+  bool in_keys = false;
+  while (std::getline(help, line)) {
+    EXPECT_LE(line.size(), 80u) << line;
+    if (in_keys && line.empty()) in_keys = false;
+    if (in_keys) keys += line.substr(0, line.find("  ", 2)) + ",";
+    if (line == "Keys:") in_keys = true;
+  }
+  for (const char* key : {"arrows", "W A S D", "P", "F11", "Enter", "Escape", "M"})
+    EXPECT_NE(keys.find(std::string(" ") + key), std::string::npos) << key << " in " << keys;
 }
 
 }  // namespace

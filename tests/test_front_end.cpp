@@ -24,24 +24,25 @@ using K = InputEvent::Kind;
 // One game through the front end; times given to it are the real clock's,
 // in milliseconds.
 struct FrontGame {
-  explicit FrontGame(kv::FrontEnd::Options o = {}, kv::BestScore* best = nullptr)
+  explicit FrontGame(kv::FrontEnd::Options o = {}, kv::BestScore* best = nullptr, bool wait = false)
       : front(backend, o, [this](bool p) { sound_pauses.push_back(p); }) {
-    start(best);
+    start(best, wait);
   }
-  void start(kv::BestScore* best = nullptr) {
+  void start(kv::BestScore* best = nullptr, bool wait = false) {
     project.reset();
     project = std::make_unique<Project1>(front);
     project->Create();
     front.begin_game(
         project->Form1->Port(), project->Form2->Port(), [this] { return project->unit1.segundos; },
         best);
+    if (wait) front.wait_for_player();
     project->Application.Start();
   }
   kv::WindowPort* real(kv::TForm* f) const {
     return static_cast<kv::FrontWindow*>(f->Port())->inner();
   }
-  void key(long long ms, int vk, kv::WindowPort* w = nullptr) {
-    backend.inject(ms * 1000, {K::Key, w, vk});
+  void key(long long ms, int vk, kv::WindowPort* w = nullptr, bool repeat = false) {
+    backend.inject(ms * 1000, {K::Key, w, vk, repeat});
   }
   void run_to(long long ms) {
     kv::TApplication& app = project->Application;
@@ -77,6 +78,24 @@ bool has_pixel(kv::Surface s, kv::Rect r, std::uint32_t px) {
 
 const kv::Rect kFieldMiddle = kv::Rect::of(287, 224, 100, 40);
 
+// The same game at the same instant of its own time, on screen as well.
+void expect_same_game(const FrontGame& plain, const FrontGame& other) {
+  const Unit1 &a = plain.project->unit1, &b = other.project->unit1;
+  EXPECT_EQ(a.segundos, b.segundos);
+  EXPECT_EQ(a.navex, b.navex);
+  EXPECT_EQ(a.navey, b.navey);
+  EXPECT_EQ(a.direccion, b.direccion) << "a key reached the field when it should not have";
+  EXPECT_EQ(a.meteorox, b.meteorox);
+  EXPECT_EQ(a.meteoroy, b.meteoroy);
+  EXPECT_EQ(a.numerito, b.numerito);
+  EXPECT_EQ(plain.backend.sounds_started.size(), other.backend.sounds_started.size());
+  if (plain.project->Form1 && other.project->Form1) {
+    EXPECT_TRUE(same_pixels(plain.shown(plain.project->Form1), other.shown(other.project->Form1),
+                            kv::Rect::of(0, 0, 674, 488)))
+        << "the picture differs from the plain game's";
+  }
+}
+
 // Three pauses, with arrow keys pressed while paused, against the same game
 // never paused: the game is the same at every instant of its own time, the
 // sign shows only while paused, and the sounds are held and let go each time.
@@ -97,20 +116,7 @@ TEST(FrontEnd, PausedGameResumesExactly) {
     plain.run_to(t);
     paused.run_to(real(t));
     SCOPED_TRACE(t);
-    const Unit1 &a = plain.project->unit1, &b = paused.project->unit1;
-    EXPECT_EQ(a.segundos, b.segundos);
-    EXPECT_EQ(a.navex, b.navex);
-    EXPECT_EQ(a.navey, b.navey);
-    EXPECT_EQ(a.direccion, b.direccion) << "a key pressed while paused reached the field";
-    EXPECT_EQ(a.meteorox, b.meteorox);
-    EXPECT_EQ(a.meteoroy, b.meteoroy);
-    EXPECT_EQ(a.numerito, b.numerito);
-    EXPECT_EQ(plain.backend.sounds_started.size(), paused.backend.sounds_started.size());
-    if (plain.project->Form1 && paused.project->Form1) {
-      EXPECT_TRUE(same_pixels(plain.shown(plain.project->Form1),
-                              paused.shown(paused.project->Form1), kv::Rect::of(0, 0, 674, 488)))
-          << "the picture differs from the unpaused game's";
-    }
+    expect_same_game(plain, paused);
     if (t == 1499) {
       paused.run_to(1800);
       EXPECT_TRUE(paused.front.paused());
@@ -120,6 +126,29 @@ TEST(FrontEnd, PausedGameResumesExactly) {
   }
   EXPECT_EQ(paused.sound_pauses, (std::vector<bool>{true, false, true, false, true, false}));
   EXPECT_FALSE(paused.front.paused());
+}
+
+// Nobody at the keyboard yet: the field shows its first picture and a
+// prompt, and nothing moves. The first key starts the game and steers, as a
+// key pressed at its first instant; the game is then the plain one.
+TEST(FrontEnd, TheFieldWaitsForTheFirstKeyWhichAlsoCounts) {
+  FrontGame plain, waiting({}, nullptr, true);
+  plain.key(0, kv::VK_UP);
+  waiting.run_to(5000);
+  EXPECT_TRUE(waiting.front.waiting());
+  EXPECT_EQ(waiting.project->unit1.segundos, 0);
+  EXPECT_EQ(waiting.project->unit1.meteoroy, Unit1{}.meteoroy);
+  EXPECT_TRUE(has_pixel(waiting.shown(waiting.project->Form1), kFieldMiddle, 0x00FF00))
+      << "no prompt over the waiting field";
+  EXPECT_EQ(waiting.sound_pauses, std::vector<bool>{true}) << "the theme did not wait";
+  waiting.key(5000, kv::VK_UP);
+  for (long long t : {0, 400, 1000, 2500, 8000}) {
+    plain.run_to(t);
+    waiting.run_to(5000 + t);
+    SCOPED_TRACE(t);
+    expect_same_game(plain, waiting);
+  }
+  EXPECT_EQ(waiting.sound_pauses, (std::vector<bool>{true, false}));
 }
 
 TEST(FrontEnd, FocusPausesOnlyWhenAsked) {
@@ -165,6 +194,7 @@ struct ResultsCase {
   bool again;
   bool ends;
   bool can_quit = true;  // a page cannot end itself
+  bool repeat = false;   // the keyboard repeating a key held from the game
 };
 
 TEST(FrontEnd, KeysOnTheResultsScreen) {
@@ -177,13 +207,15 @@ TEST(FrontEnd, KeysOnTheResultsScreen) {
       {"a letter", 'X', true, false, false},
       {"Escape where nothing ends", kv::VK_ESCAPE, true, false, false, false},
       {"Enter where nothing ends", kv::VK_RETURN, true, true, true, false},
+      {"Enter held from the game", kv::VK_RETURN, true, false, false, true, true},
+      {"Space held from the game", kv::VK_SPACE, true, false, false, true, true},
   };
   for (const ResultsCase& c : cases) {
     SCOPED_TRACE(c.name);
     FrontGame g({.quit = c.can_quit});
     g.run_to(6000);  // no steering: the meteor wrecks the ship, results at ~4.6 s
     ASSERT_EQ(g.project->Form1, nullptr);
-    g.key(7000, c.vk, c.to_results_window ? g.real(g.project->Form2) : nullptr);
+    g.key(7000, c.vk, c.to_results_window ? g.real(g.project->Form2) : nullptr, c.repeat);
     g.run_to(7000);
     EXPECT_EQ(g.project->Application.Terminated(), c.ends);
     EXPECT_EQ(g.front.play_again(), c.again);
@@ -213,6 +245,13 @@ TEST(FrontEnd, MTogglesTheSoundAnywhere) {
   g.key(7000, 'M', g.real(g.project->Form2));
   g.run_to(7000);
   EXPECT_EQ(toggles, 3);
+}
+
+TEST(FrontEnd, EscapeEndsADemoOnTheField) {
+  FrontGame g({.again = false, .escape_ends = true});
+  g.key(500, kv::VK_ESCAPE, g.real(g.project->Form1));
+  g.run_to(1000);
+  EXPECT_TRUE(g.project->Application.Terminated());
 }
 
 TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {

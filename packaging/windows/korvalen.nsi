@@ -7,6 +7,8 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+!include "LogicLib.nsh"
+!include "nsDialogs.nsh"
 
 !define APP "Korvalen"
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvalen"
@@ -28,6 +30,8 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 
 Page directory
 Page instfiles
+; The last page offers to start the game at once.
+Page custom FinishPage FinishLeave
 UninstPage uninstConfirm
 UninstPage instfiles
 
@@ -51,6 +55,29 @@ Section "Install"
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoRepair" 1
 SectionEnd
+
+Var StartBox
+
+Function FinishPage
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 24u "${APP} is installed. It is in the Start menu."
+  Pop $0
+  ${NSD_CreateCheckbox} 0 30u 100% 12u "Start ${APP} now"
+  Pop $StartBox
+  ${NSD_Check} $StartBox
+  nsDialogs::Show
+FunctionEnd
+
+Function FinishLeave
+  ${NSD_GetState} $StartBox $0
+  ${If} $0 == ${BST_CHECKED}
+    ; In its own folder, as the Start-menu shortcut starts it, and not as
+    ; the administrator the installer runs as.
+    SetOutPath "$INSTDIR"
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\korvalen.exe"'
+  ${EndIf}
+FunctionEnd
 
 Section "Uninstall"
   SetRegView 64

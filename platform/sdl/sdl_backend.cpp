@@ -19,6 +19,7 @@
 #include "platform/scaling.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/display_names.h"
+#include "platform/sdl/held_keys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -119,6 +120,9 @@ int steering_key(SDL_Scancode sc) {
   }
 }
 
+// As the desktop entry's StartupWMClass says.
+constexpr const char* kWindowClass = "korvalen";
+
 bool display_is_real() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
@@ -149,6 +153,9 @@ struct SdlBackend::Impl {
       impl_.display_quiet = false;
     }
     void show() override {
+      // A window made before the player last switched fullscreen shows
+      // as the player left the others, not as it was made.
+      set_fullscreen(impl_.how.fullscreen);
       SdlWindow::show();
       impl_.display_quiet = false;
     }
@@ -176,6 +183,7 @@ struct SdlBackend::Impl {
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
   std::vector<Window*> windows;
   std::deque<InputEvent> pending;
+  HeldKeys held;
   std::unique_ptr<SdlDialog> dialog;
   std::unique_ptr<SdlAudio> audio;
   bool muted = false;  // M, for this run
@@ -210,16 +218,20 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
     case SDL_QUIT:
       pending.push_back({K::Quit, nullptr, 0});
       break;
+    case SDL_KEYUP:
+      held.up(e.key, window(e.key.windowID) != nullptr);
+      break;
     case SDL_KEYDOWN: {
+      const bool repeat = held.down(e.key);
       if (fullscreen_key(e.key.keysym)) {
         if (Window* w = window(e.key.windowID); w && !e.key.repeat)
-          how.fullscreen = w->toggle_fullscreen();
+          how.fullscreen = w->set_fullscreen(!w->fullscreen());
         break;
       }
       int vk = steering_key(e.key.keysym.scancode);
       if (!vk) vk = virtual_key(e.key.keysym.sym);
       if (vk)
-        if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk});
+        if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk, repeat});
       break;
     }
     case SDL_WINDOWEVENT: {
@@ -243,6 +255,7 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
           if (focus_left && SDL_GetKeyboardFocus() == nullptr) focus_left();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          held.focus_gained();
           if (focus_lost) pending.push_back({K::Deactivate, focus_lost, 0});
           focus_lost = nullptr;
           pending.push_back({K::Activate, w, 0});
@@ -265,10 +278,18 @@ WindowLook SdlBackend::Impl::look_for(const WindowSpec& desc) {
     // window shown as it always was keeps its fixed size; once scaling or
     // fullscreen is in play it may take any size, the picture letterboxed.
     resizable = how.scale != 0 || how.fullscreen;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    // A window larger than the screen opens partly off it, its title bar
+    // out of reach.
+    const int fits = fitting_scale(desc.client_width, desc.client_height, usable.w, usable.h);
+    if (how.scale > fits && usable.w > 0) {
+      std::cerr << "korvalen: scale " << how.scale << " does not fit the screen (" << usable.w
+                << "x" << usable.h << "); using " << fits << '\n';
+      how.scale = fits;
+    }
     if (how.scale == 0) {
-      SDL_Rect usable{0, 0, 0, 0};
       float dpi = 0;
-      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
       if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
       how.scale = start_scale(desc.client_width, desc.client_height, usable.w, usable.h, dpi);
       resizable = how.scale > 1;
@@ -284,6 +305,13 @@ SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
   // times the CPU and memory of the whole game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+#ifndef _WIN32
+  // The window's class names the desktop entry's StartupWMClass, so a dock
+  // shows the window under the launcher's icon, whatever the program file is
+  // called; a player's own setting is kept.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+#endif
   skip_hopeless_wayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string why = SDL_GetError();
@@ -425,6 +453,14 @@ void SdlBackend::show_fatal(const std::string& text) {
     }
   } catch (const std::exception&) {
   }
+}
+
+std::string program_folder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  std::string out(base);
+  SDL_free(base);
+  return out;
 }
 
 void report_fatal_without_backend(const std::string& text) {

@@ -44,6 +44,10 @@ class SdlBackend : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
+// The folder the program was started from, in UTF-8 with a trailing
+// separator; empty when the system does not tell.
+std::string program_folder();
+
 // Tells on standard error, and in a message box where a display exists.
 void report_fatal_without_backend(const std::string& text);
 

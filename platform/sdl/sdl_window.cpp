@@ -10,8 +10,9 @@ SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags, WindowLook look
   Uint32 flags = SDL_WINDOW_HIDDEN | extra_flags;
   if (look.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (look.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  win_.reset(SDL_CreateWindow(desc.caption.c_str(), pos, pos, desc.client_width * k,
-                              desc.client_height * k, flags));
+  windowed_w_ = desc.client_width * k;
+  windowed_h_ = desc.client_height * k;
+  win_.reset(SDL_CreateWindow(desc.caption.c_str(), pos, pos, windowed_w_, windowed_h_, flags));
   if (!win_) throw EPlatformError(std::string("cannot create a window: ") + SDL_GetError());
   if (look.resizable) SDL_SetWindowMinimumSize(win_.get(), desc.client_width, desc.client_height);
   presenter_ = std::make_unique<SdlPresenter>(win_.get(), desc.client_width, desc.client_height);
@@ -42,9 +43,19 @@ void SdlWindow::resized() {
   presenter_->resized();
 }
 
-bool SdlWindow::toggle_fullscreen() {
-  const bool on = !(SDL_GetWindowFlags(win_.get()) & SDL_WINDOW_FULLSCREEN);
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(win_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlWindow::set_fullscreen(bool on) {
+  if (on == fullscreen()) return on;
   SDL_SetWindowFullscreen(win_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A window made fullscreen and never shown has no windowed size to go
+  // back to; it takes the one it would have been made with.
+  if (!on && !(SDL_GetWindowFlags(win_.get()) & SDL_WINDOW_SHOWN)) {
+    SDL_SetWindowSize(win_.get(), windowed_w_, windowed_h_);
+    SDL_SetWindowPosition(win_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   return on;
 }
 

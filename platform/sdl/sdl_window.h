@@ -33,12 +33,14 @@ class SdlWindow : public WindowPort {
   // The window's size changed; shows the picture laid out anew.
   void resized();
   // Desktop-sized fullscreen on or off; returns whether it is now on.
-  bool toggle_fullscreen();
+  bool set_fullscreen(bool on);
+  bool fullscreen() const;
 
   SDL_Window* sdl() const { return win_.get(); }
   Uint32 id() const { return SDL_GetWindowID(win_.get()); }
 
  private:
+  int windowed_w_ = 0, windowed_h_ = 0;
   WindowPtr win_;
   std::unique_ptr<SdlPresenter> presenter_;
 };

@@ -179,6 +179,27 @@ open_other_program() {
   wait_until 20 "the other window" other_window
 }
 
+# await_dialog [LIMIT]: sets $DIALOG to the game's error window once it shows.
+await_dialog() {
+  _dialog_up() {
+    DIALOG=$(xdotool search --name '^Korvalen$' 2>/dev/null | head -n1) && [ -n "$DIALOG" ] && viewable "$DIALOG"
+  }
+  wait_until "${1:-20}" "the error dialog" _dialog_up
+}
+
+# closed_names_all STATUS WORD...: once the dialog is closed, the game ends
+# with STATUS and its standard error names every WORD.
+closed_names_all() {
+  local want=$1 rc named
+  shift
+  wm_close "$DIALOG"
+  rc=$(game_exit_status 30)
+  [ "$rc" -eq "$want" ] || fail "the game ended with status $rc, not $want"
+  for named; do
+    grep -qF -- "$named" "$E2E_TMP/game.err" || fail "the message does not name $named: $(cat "$E2E_TMP/game.err")"
+  done
+}
+
 # Sets $W to the one visible game window of the given client size.
 await_window() {
   local size=$1 limit=${2:-20}
@@ -191,11 +212,35 @@ await_window() {
   wait_until "$limit" "one visible $size game window" _one_visible_of_size
 }
 
-# Sets $pf to the playing field once it shows, and gives it the focus.
+# prompt_shown WINDOW: the start prompt's lime text lies over the middle of a
+# field shown at a whole scale.
+prompt_shown() {
+  local size k
+  size=$(client_size "$1")
+  k=$((${size%x*} / 674))
+  [ "$size" = "$((674 * k))x$((488 * k))" ] || return 1
+  shot "$1" "$E2E_TMP/prompt.png" || return 1
+  (($(convert "$E2E_TMP/prompt.png" -crop "$((200 * k))x$((8 * k))+$((237 * k))+$((240 * k))" +repage \
+    txt:- | grep -ci '#00FF00') > 20 * k))
+}
+prompt_gone() { ! prompt_shown "$1"; }
+
+# The field waits for the player's first key; Shift starts the game and
+# steers nothing. Keys pressed next reach the game after it, in order.
+start_play() {
+  focus "$1"
+  xdotool key shift
+}
+
+# await_start WINDOW: the prompt has gone, so the field shows only the game.
+await_start() { wait_until 10 "the game to start" prompt_gone "$1"; }
+
+# Sets $pf to the playing field once it shows, and gives it the focus; a
+# game that is not a demo is started.
 await_field() {
   await_window 674x488 "${1:-20}"
   pf=$W
-  focus "$pf"
+  if [[ " ${GAME_ARGS[*]} " == *" --"*"-demo "* ]]; then focus "$pf"; else start_play "$pf"; fi
 }
 
 # dodge_meteor SECONDS: Up takes the ship out of the meteor's lane, so the
@@ -244,8 +289,13 @@ learn_clock() {
   local last=$1 s ms=()
   for ((s = 0; s <= last; s++)); do ms+=($((s * 1000))); done
   sim_snapshots '0 up\n' $((last * 1000)) "${ms[@]}"
+  local f
   for ((s = 0; s <= last; s++)); do
-    CLOCK_BY_SIG[$(region_sig "$E2E_TMP/sim/$((s * 1000)).png" "$POINTS_REGION")]=$s
+    f="$E2E_TMP/sim/$((s * 1000)).png"
+    CLOCK_BY_SIG[$(region_sig "$f" "$POINTS_REGION")]=$s
+    # As a pause shows them: every channel halved.
+    convert "$f" -crop "$POINTS_REGION" +repage -fx 'floor(u*255/2)/255' "$E2E_TMP/dim.png"
+    CLOCK_BY_SIG[$(region_sig "$E2E_TMP/dim.png" 40x16+0+0)]=$s
   done
 }
 
@@ -344,4 +394,54 @@ find_ship_anywhere() {
   ((cx > 674 - 50)) && cx=$((674 - 50))
   ((cy > 488 - 50)) && cy=$((488 - 50))
   find_ship "$f" "$tmpl" "$cx" "$cy" 50 50
+}
+
+# ---- The first minute, on Linux and under Wine
+
+# first_up_steers LIMIT: a game started and left alone waits for the player
+# past the instant an idle game's meteor would hit it (3.6 s), showing the
+# prompt with the clock at 0 and the ship at its start; the first Up then
+# both starts it and steers. LIMIT: seconds for the window to show.
+first_up_steers() {
+  learn_clock 8
+  ship_templates nave
+  start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
+  await_window 674x488 "$1"
+  pf=$W
+  focus "$pf"
+  wait_until 10 "the start prompt" prompt_shown "$pf"
+  sleep 4
+  prompt_shown "$pf" || fail "the prompt went away with no key pressed"
+  [ "$(read_clock "$pf")" = 0 ] || fail "the clock ran before the first key: $(read_clock "$pf")"
+  ship_is "$pf" nave && [ "$SHIP_X $SHIP_Y" = "370 440" ] || fail "the ship moved before the first key"
+  xdotool key Up
+  climbed() { ship_is "$pf" nave && ((SHIP_Y < 440)); }
+  wait_until 10 "the first Up to steer the ship" climbed
+  prompt_gone "$pf" || fail "the prompt stayed after the first key"
+  wait_until 10 "the clock to count" clock_at_least "$pf" 1
+  close_and_expect_status "$pf" 0
+}
+
+# held_enter_keeps_results LIMIT: Enter held from the game into the results
+# screen repeats there, but only a fresh press asks for another game.
+held_enter_keeps_results() {
+  start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
+  await_field "$1"
+  xdotool keydown Return
+  await_window 677x453 "$1"
+  local res=$W
+  sleep 1.5  # longer than the keyboard's delay before it repeats
+  xdotool keyup Return
+  viewable "$res" && game_running || fail "a held Enter skipped the results screen"
+  xdotool key Return
+  await_window 674x488 "$1"
+  close_and_expect_status "$W" 0
+}
+
+# close_and_expect_status WINDOW STATUS
+close_and_expect_status() {
+  wm_close "$1"
+  local rc
+  rc=$(game_exit_status 30)
+  [ "$rc" -eq "$2" ] || fail "the game ended with status $rc, not $2"
 }

@@ -44,6 +44,7 @@ for phase in "${phases[@]}"; do
   at=$(rand_ms $((${low//H/$H})) $((${high//H/$H})))
   start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
   await_window 674x488
+  start_play "$W"
   t0=$(now_ms)
   if [ "$name" = results ]; then
     wait_until 20 "the results window" results_up

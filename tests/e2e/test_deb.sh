@@ -106,10 +106,22 @@ start_x
 learn_clock 3
 KORVALEN="$elsewhere/play" start_game "$elsewhere" SDL_AUDIODRIVER=dummy
 await_window 674x488
+# Docks put the window under the menu entry's icon by its class.
+class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+xprop -id "$W" WM_CLASS | grep -q "\"$class\"" || fail "the window's class is not '$class': $(xprop -id "$W" WM_CLASS)"
+start_play "$W"
 shot "$W" "$E2E_TMP/installed.png" || fail "cannot read the window's pixels"
 [ "$(pixel "$E2E_TMP/installed.png" 1 200)" = C0C0C0 ] || fail "the installed game's window is not drawn"
 wait_until 20 "the installed game's clock to count" clock_at_least "$W" 1
 wm_close "$W"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the installed game exited with status $rc"
+
+# Installed under a prefix whose launcher is not on the PATH, the menu entry
+# names it in full.
+cmake --install "$KORVALEN_BUILD_DIR" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" 2>&1 ||
+  fail "cmake --install failed: $(cat "$E2E_TMP/install.log")"
+exec_cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$E2E_TMP/prefix/share/applications/io.github.korvalen.Korvalen.desktop")
+[ "$exec_cmd" = "$E2E_TMP/prefix/games/korvalen" ] && [ -x "$exec_cmd" ] ||
+  fail "under a prefix the desktop entry runs '$exec_cmd'"
 note "ok"

@@ -21,6 +21,7 @@ wait_until 10 "xprop to watch the client list" test -s "$E2E_TMP/clients.log"
 
 start_game "$assets" SDL_AUDIODRIVER=dummy
 await_window 674x488
+start_play "$W"
 pf=$W
 
 error_windows() { xdotool search --name '^Korvalen$' 2>/dev/null || true; }

@@ -8,6 +8,7 @@ start_x
 sim_snapshots '' 7000 7000
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488
+start_play "$W"
 pf=$W
 
 await_window 677x453 30

@@ -16,7 +16,7 @@ readonly RECORD_REGION=144x34+46+84 HINT_REGION=400x20+138+429
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$state"
 pid=$GAME_PID
 await_window 674x488
-focus "$W"
+start_play "$W"
 # Without steering the meteor wrecks the ship; the results follow.
 await_window 677x453 30
 res=$W
@@ -57,7 +57,7 @@ echo 1 >"$best"
 GAME_ARGS=(--no-save)
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$state"
 await_window 674x488
-focus "$W"
+start_play "$W"
 await_window 677x453 30
 res=$W
 sleep 0.3

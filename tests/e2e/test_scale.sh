@@ -41,6 +41,7 @@ for k in 1 2 3; do
   # At once out of the meteor's lane, which it crosses at 4 s; the field then
   # lasts some 26 s.
   xdotool key Up
+  await_start "$pf"
   shot "$pf" "$E2E_TMP/s$k.png" || fail "cannot read the window at scale $k"
   probe_all "$E2E_TMP/s$k.png" "$k"
   # Whole picture against the render scaled up (the clock may have ticked).

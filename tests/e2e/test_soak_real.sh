@@ -36,6 +36,7 @@ open_other_program
 
 start_game "$assets" SDL_AUDIODRIVER=dummy
 await_window 674x488
+start_play "$W"
 
 rss_kb() { awk '/^VmRSS:/{print $2}' "/proc/$GAME_PID/status" 2>/dev/null; }
 samples="${KORVALEN_SOAK_LOG:-$E2E_TMP/rss.log}"

@@ -10,6 +10,7 @@ raw="$E2E_TMP/audio.raw"
 start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 await_window 674x488
+start_play "$W"
 await_window 677x453 30
 await_recording "$raw" 130 40
 wm_close "$W"

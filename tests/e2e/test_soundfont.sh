@@ -68,6 +68,7 @@ rm -f "$assets/sfx/Tema.ogg"
 start_x
 KORVALEN="$wrapper" start_game "$assets" "${env[@]}"
 await_window 674x488
+start_play "$W"
 await_recording "$raw" 20
 wm_close "$W"
 rc=$(game_exit_status)

@@ -8,6 +8,8 @@ sim_snapshots '' 1000 0
 # A driver SDL does not know stands for a machine without sound.
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=e2e-no-such-driver
 await_window 674x488
+start_play "$W"
+await_start "$W"
 pf=$W
 shot "$pf" "$E2E_TMP/start.png" || fail "cannot read the playing field's pixels"
 

@@ -28,6 +28,7 @@ raw="$E2E_TMP/audio.raw"
 start_x
 start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" KORVALEN_DEBUG=1
 await_window 674x488
+start_play "$W"
 await_recording "$raw" 30
 peak_kib=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$GAME_PID/status")
 fluid_mapped=$(grep -c libfluidsynth "/proc/$GAME_PID/maps" || true)

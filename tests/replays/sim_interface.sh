@@ -81,6 +81,26 @@ refused 2 "line 1: #!args: unknown argument '--bogus'" /dev/null --script "$tmp/
 refused 1 "--snapshot 99999999:$tmp/late.png was not taken" /dev/null \
   --snapshot 99999999:"$tmp/late.png"
 check "a late snapshot writes nothing" test ! -e "$tmp/late.png"
+refused 1 "was not taken: the run ended at 2505 ms" /dev/null --until 2505 --snapshot 3000:"$tmp/late.png"
+# Without the game's files the message is the simulator's own.
+cd "$tmp" || exit 1
+refused 1 "korvalen-sim: sfx/Tema.mid: file not found" /dev/null
+cd "$assets" || exit 1
+
+# Asked for help or the version, it answers on standard output, as the game does.
+while IFS='|' read -r args says; do
+  # shellcheck disable=SC2086
+  "$sim" $args < /dev/null > "$tmp/out" 2> "$tmp/err"
+  rc=$?
+  check "$args: exit 0" test "$rc" -eq 0
+  check "$args: says '$says'" grep -qF -- "$says" "$tmp/out"
+  check "$args: nothing on standard error" test ! -s "$tmp/err"
+done <<'CASES'
+--help|usage: korvalen-sim
+-h|--snapshot MS:FILE.png
+--version|korvalen-sim 1.
+--until 5 -V|korvalen-sim 1.
+CASES
 
 # Outputs that cannot be written and inputs that cannot be read: the status
 # and a message naming what failed, and nothing half-written left behind.

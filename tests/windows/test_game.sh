@@ -13,6 +13,8 @@ sim_snapshots '' 1000 0
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 await_window 674x488 60
 pf=$W
+start_play "$pf"
+await_start "$pf"
 [ "$(wm_name "$pf")" = "$CAPTION" ] || fail "caption is '$(wm_name "$pf")'"
 shot "$pf" "$E2E_TMP/start.png" || fail "cannot read the playing field's pixels"
 [ "$(pixel "$E2E_TMP/start.png" 1 200)" = C0C0C0 ] || fail "left margin is not silver"

@@ -16,6 +16,7 @@ start_x
 GAME_ARGS=(--no-save)
 start_game "$data" SDL_AUDIODRIVER=dummy
 await_window 674x488 60
+start_play "$W"
 # Left alone, the meteor ends the first game within seconds.
 await_window 677x453 60
 [ "$(said)" -eq 1 ] || fail "the missing synthesizer was told $(said) times in the first game"

@@ -41,7 +41,8 @@ constexpr int kFrameMs = 50;
 [[noreturn]] void usage(const std::string& why) {
   std::cerr << "korvalen-sim: " << why << "\n"
             << "usage: korvalen-sim [--script FILE] [--until MS] [--trace] "
-               "[--snapshot MS:FILE.png]... [--record FILE.gif]\n";
+               "[--snapshot MS:FILE.png]... [--record FILE.gif]\n"
+            << "Try 'korvalen-sim --help' for more information.\n";
   std::exit(2);
 }
 
@@ -99,7 +100,15 @@ int main(int argc, char** argv) {
 #endif
   demo::ReplayOptions opt;
   try {
-    opt = demo::parse_replay_args({argv + 1, argv + argc});
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::size_t at = 0;
+    const sim::Answer asked = sim::answer_asked(args, at);
+    opt = demo::parse_replay_args({args.begin(), args.begin() + static_cast<std::ptrdiff_t>(at)});
+    if (asked != sim::Answer::None) {
+      std::cout << (asked == sim::Answer::Help ? sim::help_text()
+                                               : std::string("korvalen-sim ") + KORVALEN_VERSION + "\n");
+      return with_output_delivered(0);
+    }
     sim::check_outputs(opt);
     sim::check_script_source(opt.script);
   } catch (const demo::UsageError& e) {
@@ -123,7 +132,7 @@ int main(int argc, char** argv) {
   try {
     project.Create();
   } catch (const std::exception& e) {
-    backend.show_fatal(e.what());
+    std::cerr << "korvalen-sim: " << e.what() << '\n';
     return 1;
   }
   demo::Tracer tracer(project, opt.trace);
@@ -141,6 +150,7 @@ int main(int argc, char** argv) {
 
   kv::TApplication& app = project.Application;
   std::set<std::int64_t> taken;
+  std::int64_t end_ms = 0;  // where the run stopped, for the snapshots it missed
   const Micros until = opt.until_ms * 1000;
   app.Start();
   try {
@@ -148,10 +158,12 @@ int main(int argc, char** argv) {
       const Micros next = std::min({app.NextDue(), backend.next_input(), backend.next_alarm()});
       if (next > until) {
         if (!tracer.ended) tracer.end(opt.until_ms, "until");
+        end_ms = opt.until_ms;
         break;
       }
       app.ProcessInstant();
       const std::int64_t now_ms = app.Now() / 1000;
+      end_ms = now_ms;
       kv::TForm* shown = app.ActiveForm() ? app.ActiveForm() : project.Form2;
       if (auto it = opt.snapshots.find(now_ms);
           it != opt.snapshots.end() && app.Now() % 1000 == 0) {
@@ -191,7 +203,7 @@ int main(int argc, char** argv) {
     if (taken.contains(ms)) continue;
     for (const std::string& file : files)
       std::cerr << "korvalen-sim: --snapshot " << ms << ':' << kv::printable(file)
-                << " was not taken: the run ended at " << app.Now() / 1000 << " ms\n";
+                << " was not taken: the run ended at " << end_ms << " ms\n";
     status = 1;
   }
   return with_output_delivered(status);

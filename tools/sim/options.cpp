@@ -72,6 +72,31 @@ std::string kind_of(mode_t mode) {
 
 }  // namespace
 
+std::string help_text() {
+  return "usage: korvalen-sim [--script FILE] [--until MS] [--trace] "
+         "[--snapshot MS:FILE.png]... [--record FILE.gif]\n"
+         "Plays the game headless on a virtual clock, driven by a script of timed\n"
+         "input (standard input without --script), and prints what happens as\n"
+         "JSON Lines.\n\n"
+         "  -h, --help             show this help and exit\n"
+         "  -V, --version          show the version and exit\n"
+         "      --script FILE      read the script from FILE\n"
+         "      --until MS         stop at MS milliseconds (default: an hour)\n"
+         "      --trace            print the game's state every second\n"
+         "      --snapshot MS:FILE.png\n"
+         "                         write the window shown at MS to FILE.png\n"
+         "      --record FILE.gif  write the whole run to FILE.gif\n";
+}
+
+Answer answer_asked(const std::vector<std::string>& args, std::size_t& at) {
+  for (at = 0; at < args.size(); ++at) {
+    const std::string& a = args[at];
+    if (a == "--help" || a == "-h") return Answer::Help;
+    if (a == "--version" || a == "-V") return Answer::Version;
+  }
+  return Answer::None;
+}
+
 void check_outputs(const demo::ReplayOptions& o) {
   for (const auto& [ms, files] : o.snapshots)
     for (const std::string& f : files) check_output("--snapshot", f, ".png");
