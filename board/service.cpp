@@ -140,6 +140,9 @@ struct Service::Impl {
     server.set_read_timeout(limits.read_seconds);
     server.set_write_timeout(limits.read_seconds);
     server.set_keep_alive_timeout(limits.read_seconds);
+    server.set_keep_alive_max_count(1000);
+    // Answers are small and whole; waiting to fill a segment only adds delay.
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(limits.max_body);
     // What the library answers on its own (an unknown path, a request too
     // large) gets a message in the same form as the board's own refusals.
