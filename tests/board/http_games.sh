@@ -67,5 +67,12 @@ if "$BOARD" submit --server "$URL" --name Bad "$tmp/bad.script" 2>"$tmp/err"; th
 fi
 grep -q '"error"' "$tmp/err" || fail "submit printed no error: $(cat "$tmp/err")"
 
+# The command line's own answers.
+"$BOARD" --version | grep -qx 'korvalen-board [0-9.]*' || fail "--version"
+"$BOARD" --help | grep -q 'korvalen-board submit' || fail "--help"
+status=0
+"$BOARD" --port 70000 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "a port out of range ended with $status, not 2"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: $n recorded games scored as korvalen-sim scores them"
