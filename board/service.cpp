@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/board_cache.h"
 #include "board/json_answer.h"
 #include "board/name.h"
 #include "board/rate_limit.h"
@@ -130,6 +131,7 @@ struct Service::Impl {
     game.rank = outcome.rank;
     bool added = false;
     const Entry e = store.add(game, added);
+    if (added) board_cache.clear();
     send_json(res, added ? 201 : 200, entry_json(e));
   }
 
@@ -164,9 +166,15 @@ struct Service::Impl {
     });
     server.Get("/api/board", [this](const httplib::Request& req, httplib::Response& res) {
       answer(res, [&] {
-        json entries = json::array();
-        for (const Entry& e : store.top(limit_of(req))) entries.push_back(entry_json(e));
-        send_json(res, 200, json{{"entries", entries}});
+        const int limit = limit_of(req);
+        res.set_content(board_cache.get(limit,
+                                        [&] {
+                                          json entries = json::array();
+                                          for (const Entry& e : store.top(limit))
+                                            entries.push_back(entry_json(e));
+                                          return json_text(json{{"entries", entries}});
+                                        }),
+                        "application/json");
       });
     });
     server.Get(R"(/api/games/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -191,6 +199,7 @@ struct Service::Impl {
   Store& store;
   ServiceLimits limits;
   RateLimit rate;
+  BoardCache board_cache{std::chrono::seconds(1)};
   std::counting_semaphore<> replays;
   httplib::Server server;
 };
