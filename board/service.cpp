@@ -78,7 +78,8 @@ struct Service::Impl {
       const std::string chain = req.get_header_value("X-Forwarded-For");
       const auto comma = chain.rfind(',');
       const std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
-      return last.substr(last.find_first_not_of(' '));
+      const auto start = last.find_first_not_of(' ');
+      if (start != std::string::npos) return last.substr(start);
     }
     return req.remote_addr;
   }

@@ -74,17 +74,22 @@ grep -q '^HTTP/1.1 408' <<<"$slow" || fail "a slow body: $(head -n 1 <<<"$slow")
 grep -q '"error":"the game came too slowly"' <<<"$slow" || fail "a slow body's message: $slow"
 
 stop_board
-# Games from one address, two a minute: the third waits, told how long.
-start_board "$tmp/rate.log" --database "$tmp/rate.db" --games-per-minute 2
+# Games from one address, two a minute: the third waits, told how long. Behind
+# a proxy the address is the last one the proxy names.
+start_board "$tmp/rate.log" --database "$tmp/rate.db" --games-per-minute 2 --behind-proxy
+send_from() { # send_from ADDRESS N: the status of game N sent from ADDRESS
+  printf '%d left\n' "$((200 + $2))" >"$tmp/rate.script"
+  curl -s -D "$tmp/headers" -o "$tmp/answer" -w '%{http_code}' -H "X-Forwarded-For: $1" \
+    --data-binary "$(game "Rate $2" "$tmp/rate.script")" "$URL/api/games"
+}
 for i in 1 2; do
-  [ "$(post_json "$(game_json "Rate $i" "$idle")" | head -n 1)" != 429 ] || fail "game $i was limited"
+  [ "$(send_from "198.51.100.7, 10.0.0.1" "$i")" = 201 ] || fail "game $i was limited"
 done
-third=$(curl -s -D "$tmp/headers" -o "$tmp/answer" -w '%{http_code}' --data-binary "$(game Rate3 "$idle")" \
-  "$URL/api/games")
-[ "$third" = 429 ] || fail "the third game in a minute got $third"
-jq -e '.error | contains("too many games from your address; try again in 30 s")' "$tmp/answer" >/dev/null ||
-  fail "429's message: $(cat "$tmp/answer")"
+[ "$(send_from "10.0.0.1" 3)" = 429 ] || fail "the third game in a minute was not limited"
+jq -e '.error | contains("too many games from your address; try again in 30 s")' "$tmp/answer" \
+  >/dev/null || fail "429's message: $(cat "$tmp/answer")"
 grep -qi '^Retry-After: 30' "$tmp/headers" || fail "429 without Retry-After"
+[ "$(send_from "10.0.0.2" 4)" = 201 ] || fail "another address was limited"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: every bound answers with its status and message"
