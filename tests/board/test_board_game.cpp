@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <regex>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -29,18 +29,19 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// Every replay whose simulator run ended on the results screen.
+// Every replay whose simulator run ended on the results screen: its last line.
 std::vector<Recorded> recorded_games() {
-  static const std::regex end_line(
-      R"re(\{"t":(\d+),"end":"results","puntos":"(\d+)","nivel":"([^"]*)"\}\n$)re");
   std::vector<Recorded> out;
   for (const auto& f : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "tests/replays")) {
     if (f.path().extension() != ".script") continue;
-    const std::string expected = slurp(fs::path(f.path()).replace_extension(".expected"));
-    std::smatch m;
-    if (!std::regex_search(expected, m, end_line)) continue;
-    out.push_back(
-        {f.path().stem().string(), slurp(f.path()), {std::stoi(m[2]), m[3], std::stoll(m[1])}});
+    std::string expected = slurp(fs::path(f.path()).replace_extension(".expected"));
+    if (!expected.empty()) expected.pop_back();
+    const auto end = nlohmann::json::parse(expected.substr(expected.rfind('\n') + 1));
+    if (end.value("end", "") != "results") continue;
+    out.push_back({f.path().stem().string(),
+                   slurp(f.path()),
+                   {std::stoi(end["puntos"].get<std::string>()), end["nivel"].get<std::string>(),
+                    end["t"].get<std::int64_t>()}});
   }
   return out;
 }
