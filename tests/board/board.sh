@@ -5,6 +5,7 @@ BOARD_PID=
 start_board() { # start_board LOG [OPTION]...
   local log=$1 i
   shift
+  BOARD_LOG=$log
   "$BOARD" --port 0 --data-dir "$ASSETS" "$@" >"$log" 2>&1 &
   BOARD_PID=$!
   for i in $(seq 200); do
@@ -18,11 +19,19 @@ start_board() { # start_board LOG [OPTION]...
   return 1
 }
 
+# Ends the board as a service manager would; it must end cleanly (a
+# sanitizer's report at exit is a failure).
+BOARD_LOG=
 stop_board() {
   [ -n "$BOARD_PID" ] || return 0
+  local status=0
   kill "$BOARD_PID" 2>/dev/null || true
-  wait "$BOARD_PID" 2>/dev/null || true
+  wait "$BOARD_PID" 2>/dev/null || status=$?
   BOARD_PID=
+  if [ "$status" -ne 0 ]; then
+    fail "the board ended with status $status"
+    cat "$BOARD_LOG" >&2
+  fi
 }
 
 # post_json BODY: the status on the first line, the answer on the second.

@@ -47,5 +47,6 @@ expected=$(seq 1 $((full - 1)) | sed 's/^/Full /' | sort -V | tr '\n' ' ')
 [ "$names" = "$expected" ] || fail "after the full disk the board holds '$names', not '$expected'"
 [ "$(send $((full + 1000)))" = 201 ] || fail "no game accepted once there was room"
 
+stop_board
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: a full disk refused game $full with 507 and kept the $((full - 1)) before it"

@@ -91,5 +91,6 @@ jq -e '.error | contains("too many games from your address; try again in 30 s")'
 grep -qi '^Retry-After: 30' "$tmp/headers" || fail "429 without Retry-After"
 [ "$(send_from "10.0.0.2" 4)" = 201 ] || fail "another address was limited"
 
+stop_board
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: every bound answers with its status and message"

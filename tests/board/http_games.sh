@@ -74,5 +74,6 @@ status=0
 "$BOARD" --port 70000 2>/dev/null || status=$?
 [ "$status" = 2 ] || fail "a port out of range ended with $status, not 2"
 
+stop_board
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: $n recorded games scored as korvalen-sim scores them"

@@ -64,5 +64,6 @@ while read -r line; do
   [ "$got" = "$line" ] || fail "acknowledged $line, after the kill $got"
 done < <(cat "$tmp/acked0" "$tmp/acked1")
 
+stop_board
 [ "$failures" -eq 0 ] || exit 1
 echo "ok ($kind): all $acked acknowledged games survived SIGKILL"
