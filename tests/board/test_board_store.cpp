@@ -2,6 +2,7 @@
 // temporary file and, when KORVALEN_TEST_POSTGRES names a database (see
 // postgres_store.sh), against PostgreSQL.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
