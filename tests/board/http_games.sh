@@ -8,7 +8,9 @@ BOARD=$1 SIM=$2 ASSETS=$3 REPLAYS=$4
 . "$(dirname "$0")/board.sh"
 tmp=$(mktemp -d /tmp/korvalen-board-games.XXXXXX)
 trap 'stop_board; rm -rf "$tmp"' EXIT
-start_board "$tmp/board.log" --database "$tmp/board.db" --games-per-minute 0
+mkdir "$tmp/web"
+echo '<title>Korvalen</title>' >"$tmp/web/index.html"
+start_board "$tmp/board.log" --database "$tmp/board.db" --games-per-minute 0 --web "$tmp/web"
 
 n=0
 for script in "$REPLAYS"/*.script; do
@@ -59,6 +61,7 @@ jq -e '.entries[0].date | test("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0
   >/dev/null || fail "date: $top"
 [ "$(curl -sf "$URL/api/board" | jq '.entries | length')" = 10 ] || fail "the board holds 10 by default"
 [ "$(curl -sf "$URL/healthz" | jq -r .status)" = ok ] || fail healthz
+[ "$(curl -sf "$URL/")" = '<title>Korvalen</title>' ] || fail "the page is not served at /"
 
 # A refusal from the command line is an error.
 echo 'not a script' >"$tmp/bad.script"
