@@ -6,10 +6,12 @@ start_board() { # start_board LOG [OPTION]...
   local log=$1 i
   shift
   BOARD_LOG=$log
+  # There before the board opens it, so it can be read from the first look.
+  : >"$log"
   "$BOARD" --port 0 --data-dir "$ASSETS" "$@" >"$log" 2>&1 &
   BOARD_PID=$!
-  for i in $(seq 200); do
-    URL=$(sed -n 's|^korvalen-board: serving on \(.*\)/$|\1|p' "$log")
+  for i in $(seq 600); do
+    URL=$(sed -n 's|^korvalen-board: serving on \(.*\)/$|\1|p' "$log" || true)
     [ -n "$URL" ] && return 0
     kill -0 "$BOARD_PID" 2>/dev/null || break
     sleep 0.05

@@ -66,7 +66,7 @@ done
 port=${URL##*:}
 exec 3<>"/dev/tcp/127.0.0.1/$port"
 printf 'POST /api/games HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n{"name": "Slow", ' >&3
-sleep 1.5
+sleep 2.5
 printf '"script": ""}       ' >&3
 slow=$(timeout 10 cat <&3 || true)
 exec 3<&-
