@@ -4,7 +4,7 @@ JOBS ?= 2
 
 WINDOWS_BUILD ?= build-windows
 
-.PHONY: all deps build play test clang sanitize fuzz bench clean web-deps web test-web serve-web \
+.PHONY: all deps build play board test clang sanitize fuzz bench clean web-deps web test-web serve-web \
 	windows test-windows
 
 all: build
@@ -23,6 +23,16 @@ play:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target korvalen
 	cd assets && ../$(BUILD)/korvalen
+
+# The page and its board on this machine, on http://127.0.0.1:$(BOARD_PORT)/: the
+# page built as `make web` builds it, served by korvalen-board beside the API,
+# which keeps its games in board.db here.
+BOARD_PORT ?= 8080
+board: web
+	@bash tools/install-deps.sh board
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target korvalen-board
+	$(BUILD)/korvalen-board --port $(BOARD_PORT) --data-dir assets --web $(WEB_BUILD)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -70,6 +80,7 @@ serve-web: web
 
 bench: build
 	@./bench/run.sh
+	@./bench/board.sh
 	@if [ -f $(WEB_BUILD)/korvalen.wasm ]; then ./bench/web.sh $(WEB_BUILD); fi
 
 # The game for 64-bit Windows: its libraries built once from Debian's sources

@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/errors.h"
@@ -22,7 +23,10 @@ std::span<const std::uint8_t> embedded_file(std::string_view name) {
 
 std::shared_ptr<const GifPicture> embedded_picture(std::string_view name) {
   // Several controls share one picture (the star-field tiles); decode it once.
+  // Games may run side by side on several threads (the board replays them so).
+  static std::mutex guard;
   static std::map<std::string, std::shared_ptr<const GifPicture>, std::less<>> cache;
+  const std::lock_guard<std::mutex> hold(guard);
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   const auto bytes = embedded_file(name);
   if (bytes.empty())

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #include "platform/errors.h"
@@ -78,9 +79,11 @@ Face read_face(int line) {
 }
 
 const Face& face_for(int line) {
+  // Read once, then only read: games may run side by side on several threads.
   static std::array<std::optional<Face>, 3> faces;
+  static std::array<std::once_flag, 3> once;
   const std::size_t slot = line == 13 ? 0 : line == 16 ? 1 : 2;
-  if (!faces[slot]) faces[slot] = read_face(line);
+  std::call_once(once[slot], [&] { faces[slot] = read_face(line); });
   return *faces[slot];
 }
 

@@ -43,6 +43,7 @@ const std::vector<LayerRule> kRules = {
       "frontend/"}},
     {"tools/",
      {"platform/", "platform/headless/", "ui/", "app/", "playfield/", "results/", "demo/"}},
+    {"board/", {"platform/", "platform/headless/", "app/", "playfield/", "results/", "demo/"}},
     {"tests/", {"*"}, true},
     {"bench/", {"*"}, true},
     {"fuzz/", {"*"}, true},

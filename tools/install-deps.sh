@@ -2,7 +2,8 @@
 # Installs the Debian packages a set of tasks needs; only the missing ones, so
 # a machine that has them all is left alone.
 #   tools/install-deps.sh play   building and running the game
-#   tools/install-deps.sh test   that, plus the tests, benchmarks, fuzzers and package checks
+#   tools/install-deps.sh board  that, plus what korvalen-board is built from
+#   tools/install-deps.sh test   all that, plus the tests, benchmarks, fuzzers and package checks
 #   tools/install-deps.sh web    the browser build and its tests, on top of the desktop ones
 #   tools/install-deps.sh windows  the desktop set, plus the cross compiler, Wine and NSIS
 # With no set named, installs everything (the same as "test").
@@ -15,6 +16,9 @@ play=(
   libsdl2-dev libstb-dev libgif-dev zlib1g-dev
   timgm6mb-soundfont libfluidsynth3
 )
+# korvalen-board, the web service that replays submitted games: HTTP, JSON,
+# SQLite and PostgreSQL's client library.
+board=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev)
 # Everything else: unit tests, benchmarks, sanitizers and fuzzers, the
 # end-to-end tests in a private X server, and the package checks.
 # SDL_mixer only for the benchmarks' floor program and the sound fuzzer.
@@ -24,6 +28,7 @@ test=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston
   appstream desktop-file-utils lintian
+  postgresql curl jq
 )
 # The browser build: Emscripten, apt-get source (dpkg-dev), FluidSynth, the
 # soundfont, sox and lame to render the page's theme as MP3, Chromium for the
@@ -44,11 +49,12 @@ packages=()
 for set in "${sets[@]}"; do
   case "$set" in
   play) packages+=("${play[@]}") ;;
-  test) packages+=("${play[@]}" "${test[@]}") ;;
+  board) packages+=("${play[@]}" "${board[@]}") ;;
+  test) packages+=("${play[@]}" "${board[@]}" "${test[@]}") ;;
   web) packages+=("${web[@]}") ;;
-  windows) packages+=("${play[@]}" "${test[@]}" "${windows[@]}") ;;
+  windows) packages+=("${play[@]}" "${board[@]}" "${test[@]}" "${windows[@]}") ;;
   *)
-    echo "install-deps.sh: unknown set '$set' (known: play, test, web, windows)" >&2
+    echo "install-deps.sh: unknown set '$set' (known: play, board, test, web, windows)" >&2
     exit 2
     ;;
   esac
