@@ -19,6 +19,7 @@
 #include "frontend/front_end.h"
 #include "platform/console.h"
 #include "platform/native_path.h"
+#include "platform/printable.h"
 #include "platform/sdl/display_names.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/standard_streams.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   kv::DemoFiles files;
   if (const auto rc = kv::open_demo_files(opt, files, bad_usage, std::cerr)) return *rc;
   if (opt.data_dir && kv::enter_folder(*opt.data_dir) != 0)
-    return bad_usage("option '--data-dir': cannot enter '" + *opt.data_dir +
+    return bad_usage("option '--data-dir': cannot enter '" + kv::printable_name(*opt.data_dir) +
                      "': " + std::strerror(errno));
 
   std::unique_ptr<kv::SdlBackend> backend;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -101,6 +102,25 @@ TEST(CommandLine, HelpListsTheKeysInEightyColumns) {
   }
   for (const char* key : {"arrows", "W A S D", "P", "F11", "Enter", "Escape", "M"})
     EXPECT_NE(keys.find(std::string(" ") + key), std::string::npos) << key << " in " << keys;
+}
+
+// A folder's name in a message: the player's own letters stay readable, and
+// nothing in it reaches the terminal as a control.
+TEST(CommandLine, NamesAreShownWithoutControls) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"Juegos/Korvalen ñandú Łódź 星", "Juegos/Korvalen ñandú Łódź 星"},
+      {"a\x1B[31mb\x7F", "a\\x1B[31mb\\x7F"},
+      {"csi \xC2\x9B"
+       "2J",
+       "csi \\xC2\\x9B2J"},                           // the C1 introducer, as UTF-8
+      {"cut \xC3", "cut \\xC3"},                      // a sequence cut short
+      {"long \xC0\xAF", "long \\xC0\\xAF"},           // an overlong slash
+      {"half \xED\xA0\x80", "half \\xED\\xA0\\x80"},  // a lone surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(kv::printable_name(c.name), c.shown) << c.shown;
 }
 
 }  // namespace
