@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/byte_cursor.h"
 #include "platform/decode_budget.h"
 #include "platform/errors.h"
 #include "platform/sdl/sdl_handles.h"
@@ -18,30 +19,26 @@ struct WavBuffer {
   ~WavBuffer() { SDL_FreeWAV(bytes); }
 };
 
-std::string mib(std::uint64_t bytes) {
-  return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB";
-}
-
 }  // namespace
 
 WaveClip::WaveClip(const SoundFile& file, const std::string& name, int volume) : volume_(volume) {
   RWopsPtr rw(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())));
   if (!rw) throw EMCIDeviceError(name + ": " + SDL_GetError());
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec loaded{};
   WavBuffer wav;
-  if (SDL_LoadWAV_RW(rw.get(), 0, &spec, &wav.bytes, &wav.length) == nullptr)
+  if (SDL_LoadWAV_RW(rw.get(), 0, &loaded, &wav.bytes, &wav.length) == nullptr)
     throw EMCIDeviceError(name + ": " + SDL_GetError());
-  const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const int frame_bytes = SDL_AUDIO_BITSIZE(loaded.format) / 8 * loaded.channels;
   const std::uint64_t frames = wav.length / static_cast<Uint32>(frame_bytes);
-  const auto rate = static_cast<std::uint64_t>(spec.freq);
+  const auto rate = static_cast<std::uint64_t>(loaded.freq);
   const std::uint64_t mixed = (frames * kMixRate + rate - 1) / rate * kMixFrameBytes;
   if (mixed > kDecodeBudgetBytes) {
     throw EMCIDeviceError(name + ": too long: playing it at " + std::to_string(kMixRate) +
-                          " Hz takes " + mib(mixed) + ", a sound may take " +
-                          mib(kDecodeBudgetBytes));
+                          " Hz takes " + reading::mib_text(mixed) + ", a sound may take " +
+                          reading::mib_text(kDecodeBudgetBytes));
   }
-  AudioStreamPtr stream(SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                           kMixChannels, kMixRate));
+  AudioStreamPtr stream(SDL_NewAudioStream(loaded.format, loaded.channels, loaded.freq,
+                                           AUDIO_S16SYS, kMixChannels, kMixRate));
   if (!stream) throw EMCIDeviceError(name + ": " + SDL_GetError());
   samples_.reserve(static_cast<std::size_t>(mixed / 2) + 64);
   // A piece at a time, so that SDL's own buffers stay small.
