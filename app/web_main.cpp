@@ -144,8 +144,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvalen_key_down(int key_code, const char*
 int main() {
   backend = std::make_unique<kv::WebBackend>();
   bool trace = false;
-  std::optional<Script> demo = read_demo(trace);
-  if (!demo) {
+  std::optional<Script> scripted = read_demo(trace);
+  if (!scripted) {
     // A page cannot end itself, so the results screen offers only another game.
     const kv::FrontEnd::Options options{
         .again = true, .quit = false, .touch = kv::page::touch_screen()};
@@ -156,8 +156,8 @@ int main() {
     backend->on_away([](bool hidden) { front->set_away(hidden); });
   }
   if (!create_game()) return 1;
-  if (demo) {
-    backend->play_script(std::move(*demo));
+  if (scripted) {
+    backend->play_script(std::move(*scripted));
     tracer = std::make_unique<demo::Tracer>(*project, trace);
     project->Application.SetObserver(tracer.get());
     start();
