@@ -13,9 +13,9 @@ perl -e 'print pack("CCCC", 0, 0xB0, 0, 100), pack("CCCCCCC", 0, 0xC0, 5, 10, 0x
 raw="$E2E_TMP/audio.raw"
 start_x
 start_game "$assets" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
-await_window 674x488
+await_field
 await_recording "$raw" 30
-wm_close "$W"
+wm_close "$pf"
 rc=$(game_exit_status)
 [ "$rc" -eq 0 ] || fail "the game exited with status $rc"
 
