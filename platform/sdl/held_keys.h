@@ -2,7 +2,11 @@
 // window with the focus is destroyed (the playing field at the hand-over)
 // SDL lets go of every key, and when the next window gets the focus it
 // presses the ones still held again, as fresh presses. Those are the same
-// press going on, so they count as the keyboard's repeat.
+// press going on, so they count as the keyboard's repeat. SDL's own idea of
+// which keys are down is no guide here: between the two windows it has let
+// go of every key and may not yet have seen them pressed again. A key let go
+// while no window had the focus stays marked until its next release, so at
+// worst one press after such a release is taken for a repeat.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -23,12 +27,6 @@ class HeldKeys {
   // key-up for a window already gone is SDL letting go, not the player.
   void up(const SDL_KeyboardEvent& k, bool real_window) {
     if (real_window) held_.reset(k.keysym.scancode);
-  }
-  // A window got the focus: keys let go meanwhile are no longer held.
-  void focus_gained() {
-    const Uint8* state = SDL_GetKeyboardState(nullptr);
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
-      if (held_.test(sc) && !state[sc]) held_.reset(sc);
   }
 
  private:

@@ -255,7 +255,6 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
           if (focus_left && SDL_GetKeyboardFocus() == nullptr) focus_left();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          held.focus_gained();
           if (focus_lost) pending.push_back({K::Deactivate, focus_lost, 0});
           focus_lost = nullptr;
           pending.push_back({K::Activate, w, 0});

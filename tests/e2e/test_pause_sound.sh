@@ -12,6 +12,9 @@ raw="$E2E_TMP/audio.raw"
 start_x
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw"
 await_field
+# The theme sounds a moment before the key, so the recording shows it stop.
+await_start "$pf"
+sleep 0.5
 # Switched off, the game plays on: out of the meteor's lane, so it lasts.
 [ "$key" = m ] && xdotool key Up
 xdotool key "$key"
@@ -39,7 +42,8 @@ awk '
     for (te = ts; te < n && full[te] < 0.0005; te++);
     if (te - ts < 18) fail("the pause was silent for only " (te - ts) / 10 " s")
     if (te >= n) fail("the sound never came back")
-    for (t = te; t < te + 5 && t < n; t++) if (full[t] < 0.003) fail("the theme does not go on after the pause")
+    # The tenth the sound comes back in holds only part of it.
+    for (t = te + 1; t < te + 6 && t < n; t++) if (full[t] < 0.003) fail("the theme does not go on after the pause")
     printf "# theme from %.1f s, silent %.1f s to %.1f s\n", t0 / 10, ts / 10, te / 10
   }' "$E2E_TMP/rms.txt" || fail "the recording does not sound right (RMS per 0.1 s in rms.txt)"
 note "ok"
