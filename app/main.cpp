@@ -95,15 +95,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const std::string best_path = opt.no_save ? std::string() : kv::default_best_score_path();
-  if (!opt.no_save && best_path.empty())
-    std::cerr << kProgram << ": " << kv::kNoStateFolder << '\n';
-  kv::BestScore best(best_path, std::cerr);
   // A demo is one game, so it offers no other.
   const bool demo_mode = files.script || opt.record_demo;
   // A demo played is somebody else's game: Escape ends it, and its points
-  // are no record of the player's.
+  // are no record of the player's, so the best score is not even read.
   const bool played = files.script.has_value();
+  const bool keep_best = !opt.no_save && !played;
+  const std::string best_path = keep_best ? kv::default_best_score_path() : std::string();
+  if (keep_best && best_path.empty()) std::cerr << kProgram << ": " << kv::kNoStateFolder << '\n';
+  kv::BestScore best(best_path, std::cerr);
   kv::FrontEnd front(*backend,
                      {.autopause = opt.autopause, .again = !demo_mode, .escape_ends = played},
                      [&](bool paused) { backend->pause_sound(paused); });
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     const bool first = !front.play_again();
     front.begin_game(
         project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; },
-        played ? nullptr : &best);
+        &best);
     // The first game waits for the player, who may not be at the keyboard
     // yet; another game was just asked for with a key.
     if (first && !demo_mode) front.wait_for_player();
