@@ -2,7 +2,6 @@
 // pass and resumes exactly, the forms never see the front end's keys, and the
 // results screen leads to a fresh game or to the end.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,8 +13,8 @@
 #include "demo/demo_backend.h"
 #include "demo/script.h"
 #include "frontend/front_end.h"
-#include "game_fixture.h"
 #include "frontend/front_window.h"
+#include "game_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/text.h"
 #include "playfield/unit1.h"
@@ -55,7 +54,8 @@ struct FrontGame {
   // Typed as SDL hands it over: the key, then its character.
   void type(long long ms, const std::u32string& text) {
     for (const char32_t c : text) {
-      if (c < 0x80) key(ms, c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c));
+      if (c < 0x80)
+        key(ms, c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c));
       backend.inject(ms * 1000, {K::Text, nullptr, static_cast<int>(c)});
     }
   }
@@ -89,8 +89,8 @@ struct TableFolder {
   ~TableFolder() { std::filesystem::remove_all(dir); }
   kv::ScoreTable on_disk() {
     std::ostringstream quiet;
-    return kv::TableKeeper(
-               kv::table_file_store((dir / "table").string(), (dir / "best").string()), quiet)
+    return kv::TableKeeper(kv::table_file_store((dir / "table").string(), (dir / "best").string()),
+                           quiet)
         .table();
   }
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -363,8 +363,9 @@ TEST(FrontEnd, NamePromptTakesTheNameAndThenLetsGo) {
   EXPECT_FALSE(g.front.naming());
   EXPECT_FALSE(g.front.play_again()) << "the Enter that kept the name also played again";
   EXPECT_EQ(g.text_input, (std::vector<bool>{true, false}));
-  EXPECT_EQ(t.on_disk()[0].name, "pm \xC3\xB1"
-                                 "abcdefgh");
+  EXPECT_EQ(t.on_disk()[0].name,
+            "pm \xC3\xB1"
+            "abcdefgh");
   EXPECT_EQ(t.on_disk().last_name, t.on_disk()[0].name);
   g.key(9000, kv::VK_RETURN, res);
   g.run_to(9000);
@@ -425,8 +426,8 @@ TEST(FrontEnd, EachGamesRecordedScriptReplaysToItsPoints) {
     rec.watch(p.Application);
     p.Create();
     front.begin_game(
-        p.Form1->Port(), p.Form2->Port(), [&] { return p.unit1.segundos; }, nullptr,
-        t.keeper.get(), [&] { return kv::cp1252_to_utf8(p.RankText().value_or("")); },
+        p.Form1->Port(), p.Form2->Port(), [&] { return p.unit1.segundos; }, nullptr, t.keeper.get(),
+        [&] { return kv::cp1252_to_utf8(p.RankText().value_or("")); },
         [&] { return rec.recorded(); });
     if (round == 0) front.wait_for_player();
     p.Application.Start();
@@ -449,9 +450,13 @@ TEST(FrontEnd, EachGamesRecordedScriptReplaysToItsPoints) {
     replay.run_to(600'000);
     EXPECT_EQ(replay.form1(), nullptr);
     EXPECT_EQ(replay.u.segundos, e.points);
+    // The rank as the results screen of the replay (and the board) shows it.
+    replay.run_to(replay.backend.now() / 1000 + 100);
+    EXPECT_EQ(kv::cp1252_to_utf8(replay.form2()->Label8->Caption()), e.rank);
     EXPECT_TRUE(std::find(shown.begin(), shown.end(), e.points) != shown.end());
   }
-  EXPECT_TRUE(table[0].script->starts_with("0 up\n")) << "the first key is not the game's first instant";
+  EXPECT_TRUE(table[0].script->starts_with("0 up\n"))
+      << "the first key is not the game's first instant";
   EXPECT_EQ(t.err.str(), "");
 }
 

@@ -80,8 +80,11 @@ TEST(ScoreTable, WhoEntersAndWhere) {
        5,
        std::nullopt,
        {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
-      {"full: below the tenth", full, 4, std::nullopt, {"P0", "P1", "P2", "P3", "P4", "P5", "P6",
-                                                        "P7", "P8", "P9"}},
+      {"full: below the tenth",
+       full,
+       4,
+       std::nullopt,
+       {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}},
   };
   for (const EnterCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,13 +98,15 @@ TEST(ScoreTable, WhoEntersAndWhere) {
 
 TEST(ScoreTable, TextRoundTripAndIsReadable) {
   kv::ScoreTable t;
-  t.last_name = "Ana Mar\xC3\xAD"
-                "a";
-  t.insert(game(123, "Ana Mar\xC3\xAD"
-                     "a",
+  t.last_name =
+      "Ana Mar\xC3\xAD"
+      "a";
+  t.insert(game(123,
+                "Ana Mar\xC3\xAD"
+                "a",
                 "0 key 16\n400 up\n4630 left\n"));
   kv::TableEntry odd = game(40, "Jos\xC3\xA9");
-  odd.rank = "-";  // a rank a lone dash would be mistaken for
+  odd.rank = "-";   // a rank a lone dash would be mistaken for
   odd.script = "";  // an idle second game: watchable, with no input at all
   t.insert(odd);
   kv::TableEntry old;  // the best score of before: nothing but points
@@ -156,11 +161,13 @@ TEST(ScoreTable, DamagedTextsNameTheLineAndTheFault) {
        "line 2: the entry's script ends after 1 of 2 lines"},
       {"script line", head + "entry 5 - 1 - -\nentry 4 - - - -\n",
        "line 3: not a line of the entry's script"},
-      {"eleven entries", head + [] {
-         std::string s;
-         for (int i = 0; i < 11; ++i) s += "entry 5 - - - -\n";
-         return s;
-       }(),
+      {"eleven entries",
+       head +
+           [] {
+             std::string s;
+             for (int i = 0; i < 11; ++i) s += "entry 5 - - - -\n";
+             return s;
+           }(),
        "line 12: more than 10 entries"},
       {"last name after entries", head + "entry 5 - - - -\nlast-name Ana\n",
        "line 3: last-name comes once, before the entries"},
@@ -179,8 +186,9 @@ TEST(ScoreTable, DamagedTextsNameTheLineAndTheFault) {
 TEST(NamePrompt, TakesWhatANameMayHold) {
   kv::NamePrompt p("");
   for (char32_t c : std::u32string(U" Ana  M\u00F1!\u00D7a\u20AC")) p.type(c);
-  EXPECT_EQ(p.text(), "Ana M\xC3\xB1"
-                      "a");
+  EXPECT_EQ(p.text(),
+            "Ana M\xC3\xB1"
+            "a");
   p.erase();
   p.erase();
   EXPECT_EQ(p.text(), "Ana M");
