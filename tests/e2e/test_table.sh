@@ -71,4 +71,22 @@ start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 rc=$(game_exit_status)
 [ "$rc" -eq 2 ] || fail "--watch 2 of a table of one ended with status $rc"
 grep -q "the ten best hold 1 game so far, not 2" "$E2E_TMP/game.err" || fail "--watch 2: $(cat "$E2E_TMP/game.err")"
+
+# The best of before cannot be watched; a damaged script is told by the
+# table's own line.
+other=$E2E_TMP/other
+mkdir -p "$other/korvalen"
+printf 'korvalen table 1\nentry 9 - 2 Ana -\n0 up\n5 sideways\nentry 5 - - - -\n' >"$other/korvalen/table"
+GAME_ARGS=(--watch 2)
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$other"
+rc=$(game_exit_status)
+[ "$rc" -eq 2 ] || fail "--watch of the best of before ended with status $rc"
+grep -q "game 2 (5 points) is the best score kept before the table" "$E2E_TMP/game.err" ||
+  fail "--watch 2: $(cat "$E2E_TMP/game.err")"
+GAME_ARGS=(--watch 1)
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$other"
+rc=$(game_exit_status)
+[ "$rc" -eq 1 ] || fail "--watch of a damaged script ended with status $rc"
+grep -qF "korvalen: $other/korvalen/table: damaged score table (line 4: unknown event 'sideways')" \
+  "$E2E_TMP/game.err" || fail "--watch 1: $(cat "$E2E_TMP/game.err")"
 note "ok"
