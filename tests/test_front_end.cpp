@@ -355,7 +355,7 @@ TEST(FrontEnd, NamePromptTakesTheNameAndThenLetsGo) {
   EXPECT_EQ(toggles, 0);
   EXPECT_FALSE(g.project->Application.Terminated());
   // The name being typed shows in its row, over the form's own picture only.
-  const kv::Rect row = kv::Rect::of(40, 142, 150, 14);
+  const kv::Rect row = kv::Rect::of(40, 137, 150, 14);
   EXPECT_TRUE(has_pixel(g.shown(g.project->Form2), row, 0xFFFF80));
   EXPECT_FALSE(has_pixel(g.project->Form2->GetSurface(), row, 0xFFFF80));
   g.key(8000, kv::VK_RETURN, res);

@@ -10,7 +10,7 @@ start_x
 table=$E2E_TMP/state/korvalen/table
 best=$E2E_TMP/state/korvalen/best
 lime_in() { convert "$1" -crop "$2" +repage txt:- | grep -ci "$3" || true; }
-readonly TABLE_REGION=232x40+8+122
+readonly TABLE_REGION=232x40+8+117
 
 start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
 await_window 674x488
