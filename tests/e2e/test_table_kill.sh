@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game killed with SIGKILL at random instants while it writes the best
-# score and the ten best (the platform's test hook holds each new file back
+# The game killed with SIGKILL at random instants while it writes the ten
+# best and the best score (the platform's test hook holds each new file back
 # for a while before it takes its place): the table then reads whole, as the
 # one before the game or the one with the game, and the next game reads it
 # without complaint. KORVALEN_E2E_SEED replays one choice of instants.
@@ -34,8 +34,8 @@ for round in 1 2 3 4 5; do
   start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy KORVALEN_TEST_HOLD_REPLACE_MS=$HOLD_MS
   await_window 674x488
   start_play "$W"
-  # The writes begin as the results window is mapped (the best's only when
-  # the game beats it); a new file shows that they have.
+  # The writes begin as the results window is mapped (the table's, then the
+  # best's when the game beats it); a new file shows that they have.
   writing() { compgen -G "$E2E_TMP/state/korvalen/*.new-*" >/dev/null; }
   wait_until 30 "the first write" writing
   sleep "$(printf '0.%03d' "$at")"
