@@ -206,11 +206,10 @@ TEST(NamePrompt, TakesWhatANameMayHold) {
 // The label face draws every character a name may hold, never the box it
 // draws for a byte without a glyph.
 TEST(NamePrompt, EveryCharacterANameMayHoldHasAGlyph) {
-  const kv::FontSpec face{13, true};
-  const std::vector<std::uint8_t> box = kv::render_text("\x7F", face).bits;
+  const std::vector<std::uint8_t> box = kv::render_text("\x7F", {13, true}).bits;
   for (char32_t cp = 0x21; cp <= 0xFF; ++cp) {
     if (!kv::name_char_allowed(cp)) continue;
-    EXPECT_NE(kv::render_text(std::string(1, static_cast<char>(cp)), face).bits, box)
+    EXPECT_NE(kv::render_text(std::string(1, static_cast<char>(cp)), {13, true}).bits, box)
         << "U+" << std::hex << static_cast<unsigned>(cp);
   }
 }
