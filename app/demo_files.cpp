@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "demo/replay_options.h"
+#include "frontend/score_table.h"
+#include "frontend/table_keeper.h"
 #include "platform/atomic_file.h"
 #include "platform/printable.h"
 
@@ -14,10 +16,59 @@ constexpr const char* kProgram = "korvalen";
 // Far beyond a long game's demo; a larger file is no demo of ours.
 constexpr std::size_t kMaxDemoBytes = 64u << 20;
 
+// The Nth game of the ten best, its script read as --play-demo reads one.
+std::optional<int> open_watched_game(int n, DemoFiles& files,
+                                     int (*bad_usage)(const std::string& why), std::ostream& err) {
+  const std::string path = default_table_path();
+  if (path.empty()) return bad_usage(std::string("option '--watch': ") + kNoTableFolder);
+  const std::string name = printable(path);
+  std::string text;
+  switch (read_small_file(path, kMaxTableBytes + 1, text)) {
+    case FileRead::Missing:
+      return bad_usage("option '--watch': no game is kept to be watched yet (no " + name + ")");
+    case FileRead::NotAFile:
+    case FileRead::Failed:
+      err << kProgram << ": " << name << ": cannot read the score table (" << text << ")\n";
+      return 1;
+    case FileRead::Ok:
+      break;
+  }
+  ScoreTable table;
+  try {
+    if (text.size() > kMaxTableBytes)
+      throw TableError(1, "larger than " + std::to_string(kMaxTableBytes >> 20) + " MB");
+    table = parse_table(text);
+  } catch (const TableError& e) {
+    err << kProgram << ": " << name << ": damaged score table (" << e.what() << ")\n";
+    return 1;
+  }
+  if (static_cast<std::size_t>(n) > table.size())
+    return bad_usage("option '--watch': the ten best hold " + std::to_string(table.size()) +
+                     (table.size() == 1 ? " game" : " games") + " so far, not " +
+                     std::to_string(n));
+  const TableEntry& e = table[static_cast<std::size_t>(n - 1)];
+  if (!e.watchable())
+    return bad_usage("option '--watch': game " + std::to_string(n) + " (" +
+                     std::to_string(e.points) +
+                     " points) is the best score kept before the table, without its inputs");
+  std::istringstream in(*e.script);
+  try {
+    files.script = demo::parse_script(in).events;
+  } catch (const demo::ScriptError& x) {
+    // Told by the line of the table, where a player would look.
+    const std::string what = x.what();
+    err << kProgram << ": " << name << ": damaged score table (line "
+        << e.script_line + x.line() - 1 << what.substr(what.find(':')) << ")\n";
+    return 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> open_demo_files(const Options& o, DemoFiles& files,
                                    int (*bad_usage)(const std::string& why), std::ostream& err) {
+  if (o.watch) return open_watched_game(o.watch, files, bad_usage, err);
   if (o.play_demo) {
     const std::string name = printable(*o.play_demo);
     std::string text;

@@ -20,10 +20,10 @@ struct DemoFiles {
   std::ostream record_out{nullptr};
 };
 
-// Opens what `o` names, before the data folder is entered, so relative names
-// mean what they meant to the one who typed them. When the game cannot start,
-// the exit status: a mistake on the command line goes to `bad_usage`, any
-// other problem is told on `err`.
+// Opens what `o` names (with --watch, the game's script from the ten best), before the data folder
+// is entered, so relative names mean what they meant to the one who typed them. When the game
+// cannot start, the exit status: a mistake on the command line goes to `bad_usage`, any other
+// problem is told on `err`.
 std::optional<int> open_demo_files(const Options& o, DemoFiles& files,
                                    int (*bad_usage)(const std::string& why), std::ostream& err);
 

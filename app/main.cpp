@@ -17,12 +17,14 @@
 #include "demo/script.h"
 #include "frontend/best_score.h"
 #include "frontend/front_end.h"
+#include "frontend/table_keeper.h"
 #include "platform/console.h"
 #include "platform/native_path.h"
 #include "platform/printable.h"
 #include "platform/sdl/display_names.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/standard_streams.h"
+#include "platform/text.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
 
@@ -104,23 +106,30 @@ int main(int argc, char** argv) {
   const std::string best_path = keep_best ? kv::default_best_score_path() : std::string();
   if (keep_best && best_path.empty()) std::cerr << kProgram << ": " << kv::kNoStateFolder << '\n';
   kv::BestScore best(best_path, std::cerr);
+  // The ten best beside the best score, under its lock; the best score of
+  // before stands in it until it is first written.
+  const std::string table_path = best_path.empty() ? std::string() : kv::default_table_path();
+  kv::TableKeeper table(table_path.empty() ? nullptr : kv::table_file_store(table_path, best_path),
+                        std::cerr, best.best());
   kv::FrontEnd front(*backend,
                      {.autopause = opt.autopause, .again = !demo_mode, .escape_ends = played},
                      [&](bool paused) { backend->pause_sound(paused); });
   backend->on_focus_left([&] { front.focus_left(); });
   front.on_mute([&] { backend->toggle_mute(); });
+  front.on_text_input([&](bool on) { backend->text_input(on); });
   // The demo sits above the pause, so a paused game records and plays in the
-  // game's own time, which stands still while paused.
-  std::unique_ptr<demo::DemoBackend> demo_backend;
-  if (demo_mode)
-    demo_backend = std::make_unique<demo::DemoBackend>(
-        front, files.record ? &files.record_out : nullptr,
-        files.script ? *files.script : std::vector<demo::ScriptEvent>{});
-  kv::Backend& seen = demo_backend ? static_cast<kv::Backend&>(*demo_backend) : front;
+  // game's own time, which stands still while paused. Every game the player
+  // plays is recorded, so that the ten best can be watched again.
+  std::unique_ptr<demo::DemoBackend> demo_backend =
+      played ? std::make_unique<demo::DemoBackend>(front, nullptr, *files.script)
+             : std::make_unique<demo::DemoBackend>(front, demo::DemoBackend::KeepEveryGame{},
+                                                   files.record ? &files.record_out : nullptr);
+  kv::Backend& seen = *demo_backend;
   // Playing again is a fresh run of the program in the same process.
   do {
+    demo_backend->begin_game();
     Project1 project(seen);
-    if (demo_backend) demo_backend->watch(project.Application);
+    demo_backend->watch(project.Application);
     try {
       project.Create();
     } catch (const std::exception& e) {
@@ -129,8 +138,11 @@ int main(int argc, char** argv) {
     }
     const bool first = !front.play_again();
     front.begin_game(
-        project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; },
-        &best);
+        project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; }, &best,
+        &table,
+        // As the results screen will show it, from the playing field's label.
+        [&] { return kv::cp1252_to_utf8(project.RankText().value_or(std::string())); },
+        [&] { return demo_backend->recorded(); });
     // The first game waits for the player, who may not be at the keyboard
     // yet; another game was just asked for with a key.
     if (first && !demo_mode) front.wait_for_player();

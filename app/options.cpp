@@ -25,6 +25,15 @@ std::string set_path(std::optional<std::string>& slot, std::string_view v) {
   return {};
 }
 
+std::string set_watch(Options& o, std::string_view v) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || end != v.data() + v.size() || n < 1 || n > 10)
+    return "'" + printable(v) + "' is not a place in the ten best, 1 to 10";
+  o.watch = n;
+  return {};
+}
+
 // --help and --version are answered by the parser itself; their rows only
 // make them known and listed.
 std::string nothing(Options&, std::string_view) {
@@ -47,6 +56,8 @@ constexpr std::array kRows{
               [](Options& o, std::string_view v) { return set_path(o.record_demo, v); }},
     OptionRow{"play-demo", 0, "FILE", "play the demo in FILE (Escape ends it, P pauses)",
               [](Options& o, std::string_view v) { return set_path(o.play_demo, v); }},
+    OptionRow{"watch", 0, "N", "watch the Nth of the ten best again, as --play-demo plays",
+              set_watch},
     OptionRow{"autopause", 0, nullptr, "pause when another program takes the keyboard",
               [](Options& o, std::string_view) -> std::string {
                 o.autopause = true;
@@ -152,6 +163,10 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
   }
   if (out.options.play_demo && out.options.record_demo)
     return fail("options '--play-demo' and '--record-demo' cannot be used together");
+  if (out.options.watch && (out.options.play_demo || out.options.record_demo))
+    return fail(std::string("options '--watch' and '--") +
+                (out.options.play_demo ? "play-demo" : "record-demo") +
+                "' cannot be used together");
   return out;
 }
 
@@ -177,7 +192,8 @@ std::string help_text(std::string_view program) {
        "  P                 pause; a pause lasts until P, even once the focus is back\n"
        "  F11, Alt+Enter    fullscreen on and off\n"
        "  M                 sound off and on\n"
-       "  Enter             another game, on the results screen\n"
+       "  Enter             another game, on the results screen (first: keep the\n"
+       "                    name typed, when the game enters the ten best)\n"
        "  Escape            quit, on the results screen or in a demo\n"
        "\nSee korvalen(6).\n";
   return s.str();

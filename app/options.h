@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> play_demo;
   bool autopause = false;  // losing the focus pauses the game
   bool no_save = false;    // keep no best score
+  int watch = 0;           // 1 to 10: watch that game of the ten best again; 0: none
 };
 
 struct OptionRow {

@@ -17,7 +17,18 @@ Micros whole_ms_up(Micros t) {
 }  // namespace
 
 DemoBackend::DemoBackend(Backend& inner, std::ostream* out, const std::vector<ScriptEvent>& script)
-    : BackendLayer(inner), out_(out), script_(script_input(script)) {}
+    : BackendLayer(inner), out_(out), recording_(out != nullptr), script_(script_input(script)) {}
+
+DemoBackend::DemoBackend(Backend& inner, KeepEveryGame, std::ostream* out)
+    : BackendLayer(inner), out_(out), recording_(true) {}
+
+void DemoBackend::begin_game() {
+  recorded_.clear();
+  next_ = 0;
+  origin_ = -1;
+  now_ = 0;
+  input_open_ = true;
+}
 
 void DemoBackend::wait_until(Micros deadline) {
   // Logical zero is the loop's first wait: everything before it (loading,
@@ -46,7 +57,7 @@ void DemoBackend::wait_until(Micros deadline) {
 }
 
 Micros DemoBackend::due(Micros deadline) const {
-  if (!out_ && next_ < script_.size()) deadline = std::min(deadline, script_[next_].first);
+  if (!recording_ && next_ < script_.size()) deadline = std::min(deadline, script_[next_].first);
   return whole_ms_up(deadline);
 }
 
@@ -64,7 +75,7 @@ bool DemoBackend::next_scripted(InputEvent& ev) {
 
 bool DemoBackend::poll(InputEvent& ev) {
   using K = InputEvent::Kind;
-  if (!out_) {
+  if (!recording_) {
     if (next_scripted(ev)) return true;
     // The keyboard and the focus belong to the demo; closing stays the player's.
     while (input_open_ && inner_.poll(ev))
@@ -91,15 +102,18 @@ void DemoBackend::record(const InputEvent& ev) {
       break;
     }
     case K::Deactivate:
-      return;  // nothing the game does depends on it alone
+    case K::Text:
+      return;  // nothing the game does depends on either
     case K::Close:
     case K::Quit:
       line.kind = ScriptEvent::Kind::Close;
       break;
   }
+  const std::string text = script_line(line);
+  recorded_ += text;
   // Written at once: a demo cut short by a crash or a kill keeps what was
   // played, in the new file beside the name it never took.
-  *out_ << script_line(line) << std::flush;
+  if (out_) *out_ << text << std::flush;
 }
 
 }  // namespace demo

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "demo/script.h"
@@ -26,6 +27,16 @@ class DemoBackend : public kv::BackendLayer {
  public:
   // Records to `out` (one line per event) when it is given, else plays `script`.
   DemoBackend(Backend& inner, std::ostream* out, const std::vector<ScriptEvent>& script);
+  // Records every game, each into a script of its own kept in memory (what
+  // the ten best keep, to watch it again), and to `out` as well when given.
+  struct KeepEveryGame {};
+  DemoBackend(Backend& inner, KeepEveryGame, std::ostream* out);
+
+  // The next game starts: the logical clock starts again from zero and the
+  // game's script from nothing, as korvalen-sim starts each script.
+  void begin_game();
+  // The events recorded since the game began, one script line each.
+  const std::string& recorded() const { return recorded_; }
 
   // The recorder asks the application whether an activation is news to it.
   void watch(const kv::TApplication& app) { app_ = &app; }
@@ -47,6 +58,8 @@ class DemoBackend : public kv::BackendLayer {
   void record(const InputEvent& ev);
 
   std::ostream* out_;
+  bool recording_;
+  std::string recorded_;
   std::vector<kv::TimedInput> script_;
   std::size_t next_ = 0;
   const kv::TApplication* app_ = nullptr;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "frontend/file_store.h"
 #include "platform/atomic_file.h"
 
 namespace kv {
@@ -12,42 +13,6 @@ namespace {
 constexpr int kMaxPoints = 999'999'999;
 constexpr std::size_t kMaxLine = 64;  // a number and a newline; more is not ours
 
-// The desktop's place: one small file, replaced atomically.
-class FileStore : public ScoreStore {
- public:
-  explicit FileStore(std::string path) : path_(std::move(path)) {}
-  Load load(std::string& text) override {
-    // One byte past what a best can take is enough to know it is not one.
-    switch (read_small_file(path_, kMaxLine + 1, text)) {
-      case FileRead::Missing:
-        return Load::Missing;
-      case FileRead::Ok:
-        return Load::Ok;
-      case FileRead::NotAFile:
-      case FileRead::Failed:
-        break;
-    }
-    return Load::Failed;
-  }
-  std::string save(const std::string& text) override {
-    // Under the hold no other writer is midway, so any new file beside the
-    // best is one a killed game left.
-    remove_stale_temporaries(path_);
-    return replace_file(path_, text);
-  }
-  std::string name() const override { return path_; }
-  std::unique_ptr<Hold> hold() override {
-    struct Locked : Hold {
-      explicit Locked(const std::string& path) : lock(path) {}
-      FileLock lock;
-    };
-    return std::make_unique<Locked>(path_);
-  }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 std::string default_best_score_path() {
@@ -55,7 +20,8 @@ std::string default_best_score_path() {
 }
 
 BestScore::BestScore(std::string path, std::ostream& err)
-    : BestScore(path.empty() ? nullptr : std::make_unique<FileStore>(std::move(path)), err) {}
+    // One byte past what a best can take is enough to know it is not one.
+    : BestScore(path.empty() ? nullptr : file_store(path, kMaxLine + 1, path), err) {}
 
 BestScore::BestScore(std::unique_ptr<ScoreStore> store, std::ostream& err)
     : store_(std::move(store)), err_(err) {

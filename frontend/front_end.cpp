@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/front_window.h"
+#include "frontend/table_overlay.h"
 #include "ui/look.h"
 
 namespace kv {
@@ -19,6 +20,8 @@ const char* const kHint = "ENTER: otra partida \xB7 ESC: salir";
 const char* const kHintEndOnly = "ESC: salir";
 const char* const kHintAgainOnly = "ENTER: otra partida";
 const char* const kHintTouch = "TOCA: otra partida";
+const char* const kHintNaming = "ENTER: guardar el nombre \xB7 ESC: salir";
+const char* const kHintNamingOnly = "ENTER: guardar el nombre";
 const char* const kRecord =
     "R\xC9"
     "CORD ";
@@ -40,7 +43,7 @@ bool is_pause_key(int vk) {
 // still held from the game would skip the results unseen.
 bool asks_again(const InputEvent& ev) {
   return !ev.repeat && (ev.key == VK_RETURN || ev.key == VK_SPACE || ev.key == VK_GAMEPAD_A ||
-                         ev.key == VK_LBUTTON);
+                        ev.key == VK_LBUTTON);
 }
 
 // Large enough to be seen from across the room over a dimmed window.
@@ -56,11 +59,19 @@ FrontEnd::FrontEnd(Backend& inner, Options options, std::function<void(bool)> pa
 FrontEnd::~FrontEnd() = default;
 
 void FrontEnd::begin_game(WindowPort* field, WindowPort* results, std::function<int()> points,
-                          BestScore* best) {
+                          BestScore* best, TableKeeper* table, std::function<std::string()> rank,
+                          std::function<std::string()> script) {
   field_ = field;
   results_ = results;
   points_ = std::move(points);
   best_ = best;
+  table_ = table;
+  rank_ = std::move(rank);
+  script_ = std::move(script);
+  record_.reset();
+  beaten_ = false;
+  entered_.reset();
+  end_prompt();
   results_up_ = false;
   again_ = false;
   waiting_ = false;
@@ -123,25 +134,96 @@ void FrontEnd::shown(FrontWindow* w) {
   if (w != results_ || results_up_) return;
   results_up_ = true;
   const int points = points_ ? points_() : 0;
-  const bool beaten = best_ && best_->offer(points);
+  beaten_ = best_ && best_->offer(points);
+  if (best_) record_ = best_->best();
+  if (table_ && table_->keeping() && table_->table().enters(points)) {
+    game_ = TableEntry{};
+    game_.points = points;
+    if (rank_) game_.rank = rank_();
+    game_.date = iso_date_now();
+    if (script_) game_.script = script_();
+    // Kept at once under the offered name: a window closed during the
+    // prompt loses nothing.
+    entered_ = table_->enter(game_);
+    if (entered_ && !options_.name_outside) {
+      prompt_.emplace(table_->offered_name());
+      if (text_input_) text_input_(true);
+    }
+  }
+  show_results_notes();
+}
+
+void FrontEnd::show_results_notes() {
+  FrontWindow* w = static_cast<FrontWindow*>(results_);
+  if (!w || !results_up_) return;
   std::vector<CaptionOverlay> notes;
-  if (best_ && best_->best()) {
-    notes.emplace_back(kRecord + std::to_string(*best_->best()), kLabelFont);
+  if (record_) {
+    notes.emplace_back(kRecord + std::to_string(*record_), kLabelFont);
     notes.back().place(kRecordLeft, kRecordTop);
-    if (beaten) {
+    if (beaten_) {
       notes.emplace_back(kNewRecord, kLabelFont);
       notes.back().place(kRecordLeft, kRecordTop + notes.front().height());
     }
   }
+  if (table_ && table_->keeping() && !table_->table().empty())
+    for (CaptionOverlay& c :
+         table_overlay(table_->table(), entered_, prompt_ ? &*prompt_ : nullptr))
+      notes.push_back(std::move(c));
   const char* again = options_.touch ? kHintTouch : kHintAgainOnly;
   const char* says =
       options_.again ? (options_.quit ? kHint : again) : (options_.quit ? kHintEndOnly : nullptr);
+  if (prompt_) says = options_.quit ? kHintNaming : kHintNamingOnly;
   if (says) {
     CaptionOverlay hint(says, kLabelFont);
     hint.place((w->width() - hint.width()) / 2, w->height() - hint.height() - kHintBottomGap);
     notes.push_back(std::move(hint));
   }
   w->set_notes(std::move(notes));
+}
+
+bool FrontEnd::give_name(const std::string& name) {
+  if (!entered_ || !table_) return false;
+  if (!table_->rename(game_, name)) return false;
+  // Found again in the table as it now stands: another game may have
+  // moved it.
+  entered_ = table_->table().find(game_);
+  return true;
+}
+
+void FrontEnd::end_prompt() {
+  if (!prompt_) return;
+  prompt_.reset();
+  if (text_input_) text_input_(false);
+}
+
+bool FrontEnd::prompt_input(InputEvent& ev) {
+  using K = InputEvent::Kind;
+  if (ev.kind == K::Text) {
+    if (prompt_->type(static_cast<char32_t>(ev.key))) show_results_notes();
+    return false;
+  }
+  switch (ev.key) {
+    case VK_BACK:
+      prompt_->erase();
+      show_results_notes();
+      return false;
+    case VK_RETURN:
+    case VK_GAMEPAD_A:
+      // Only a fresh press: Enter held from the game names nothing.
+      if (ev.repeat || !give_name(prompt_->text())) return false;
+      end_prompt();
+      show_results_notes();
+      return false;
+    case VK_ESCAPE:
+      // The game stays under the offered name; Escape then means what it
+      // always means there.
+      end_prompt();
+      show_results_notes();
+      return true;
+    default:
+      // Letters come as text too; as keys they are nobody's while naming.
+      return false;
+  }
 }
 
 void FrontEnd::hold_clock(bool on) {
@@ -206,6 +288,7 @@ bool FrontEnd::pass(InputEvent& ev) {
         ev = {K::Quit, nullptr, 0};
         return true;
       }
+      if (prompt_ && !paused_ && prompt_input(ev) == false) return false;
       if (ev.key == kVkMute && toggle_mute_) toggle_mute_();
       if (waiting_) return start_playing(ev);
       if (is_pause_key(ev.key)) {
@@ -237,6 +320,9 @@ bool FrontEnd::pass(InputEvent& ev) {
     case K::Close:
     case K::Quit:
       return true;
+    case K::Text:
+      if (prompt_ && !paused_) prompt_input(ev);
+      return false;
   }
   return true;
 }

@@ -1,15 +1,20 @@
-// What the desktop adds around the game: pause, playing again, the best score
-// and the lines the results screen gains. It sits between the form library and
-// the real back-end, so the forms see exactly the events they always saw and a
-// paused game simply sees no time pass.
+// What the desktop adds around the game: pause, playing again, the best score,
+// the ten best with their names and the lines the results screen gains. It sits between the form
+// library and the real back-end, so the forms see exactly the events they always saw and a paused
+// game simply sees no time pass.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "frontend/best_score.h"
+#include "frontend/name_prompt.h"
+#include "frontend/score_table.h"
+#include "frontend/table_keeper.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 
@@ -25,6 +30,10 @@ class FrontEnd : public BackendLayer {
     bool quit = true;          // Escape there ends the program (a page cannot end)
     bool escape_ends = false;  // Escape ends the program anywhere (a demo played)
     bool touch = false;        // the results screen's hint speaks of a tap, not Enter
+    // The name of a game that enters the ten best comes from outside (the
+    // page's own text field, through give_name), not from a prompt over the
+    // results screen; until then the game is kept under the offered name.
+    bool name_outside = false;
   };
   // `pause_sound` holds (true) and releases (false) every sound where it is.
   FrontEnd(Backend& inner, Options options, std::function<void(bool)> pause_sound = {});
@@ -32,9 +41,26 @@ class FrontEnd : public BackendLayer {
 
   // Tells which windows of the game now starting are the playing field and
   // the results screen; `points` gives the points once the results come up.
-  // `best` may be null (nothing kept).
+  // `best` may be null (nothing kept). With a `table`, a game whose points
+  // enter it is kept there at once under the offered name, with `rank` (the
+  // results screen's rank text, UTF-8) and `script` (the game's inputs as
+  // script lines; none given: the game cannot be watched again), and the
+  // player is asked for a name; the table shows under the points.
   void begin_game(WindowPort* field, WindowPort* results, std::function<int()> points,
-                  BestScore* best);
+                  BestScore* best, TableKeeper* table = nullptr,
+                  std::function<std::string()> rank = {}, std::function<std::string()> script = {});
+  // Names the game just entered in the table (UTF-8): what Enter on the
+  // prompt does, and how the page hands over its text field's name. False
+  // when no game was entered or the name is none (letters, digits and
+  // spaces, up to 12).
+  bool give_name(const std::string& name);
+  // The game's place in the table (0 is the best), once its results are up.
+  std::optional<std::size_t> entered() const { return entered_; }
+  // True while the results screen asks for a name.
+  bool naming() const { return prompt_.has_value(); }
+  // Called with true when the name prompt wants typed text (Text events),
+  // with false when it is done: the back-end turns its text input on and off.
+  void on_text_input(std::function<void(bool)> fn) { text_input_ = std::move(fn); }
   // True once the player asked for another game on the results screen; the
   // game's loop has been told to end.
   bool play_again() const { return again_; }
@@ -73,6 +99,11 @@ class FrontEnd : public BackendLayer {
   bool start_playing(InputEvent& ev);
   // Takes one event from the back-end; false when the front end kept it.
   bool pass(InputEvent& ev);
+  // A key or a character for the name prompt; false when the front end kept it.
+  bool prompt_input(InputEvent& ev);
+  void end_prompt();
+  // Lays the results screen's lines out again (best, table, prompt, hint).
+  void show_results_notes();
 
   Options options_;
   std::function<void(bool)> pause_sound_;
@@ -82,6 +113,15 @@ class FrontEnd : public BackendLayer {
   WindowPort* results_ = nullptr;
   std::function<int()> points_;
   BestScore* best_ = nullptr;
+  TableKeeper* table_ = nullptr;
+  std::function<std::string()> rank_;
+  std::function<std::string()> script_;
+  std::function<void(bool)> text_input_;
+  std::optional<int> record_;  // the best shown on the results screen
+  bool beaten_ = false;
+  TableEntry game_;  // as entered in the table
+  std::optional<std::size_t> entered_;
+  std::optional<NamePrompt> prompt_;
   bool results_up_ = false;
   bool again_ = false;
   bool paused_ = false;

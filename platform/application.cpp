@@ -125,6 +125,8 @@ void TApplication::Dispatch(const InputEvent& ev) {
     case K::Quit:
       Terminate();
       break;
+    case K::Text:
+      break;  // the front end's, for a name
   }
 }
 

@@ -40,7 +40,9 @@ struct WindowSpec {
 };
 
 struct InputEvent {
-  enum class Kind { Key, Activate, Deactivate, Close, Quit };
+  // Text: one character typed, while the front end asks for typed text (a
+  // name); `key` holds its Unicode code point. The forms never get it.
+  enum class Kind { Key, Activate, Deactivate, Close, Quit, Text };
   Kind kind = Kind::Key;
   // The window it concerns; null means the active window (keys, closing) or
   // the main window (activation).

@@ -120,6 +120,24 @@ int steering_key(SDL_Scancode sc) {
   }
 }
 
+// Typed text's characters; a byte that starts none is skipped.
+std::vector<char32_t> utf8_code_points(const char* s) {
+  std::vector<char32_t> out;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(s); *p;) {
+    const int extra = *p >= 0xF0 ? 3 : *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : *p >= 0x80 ? -1 : 0;
+    if (extra < 0) {
+      ++p;
+      continue;
+    }
+    char32_t cp = extra ? *p & (0x3F >> extra) : *p;
+    ++p;
+    int i = 0;
+    for (; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
+    if (i == extra) out.push_back(cp);
+  }
+  return out;
+}
+
 // As the desktop entry's StartupWMClass says.
 constexpr const char* kWindowClass = "korvalen";
 
@@ -234,6 +252,11 @@ void SdlBackend::Impl::translate(const SDL_Event& e) {
         if (Window* w = window(e.key.windowID)) pending.push_back({K::Key, w, vk, repeat});
       break;
     }
+    case SDL_TEXTINPUT:
+      if (Window* w = window(e.text.windowID))
+        for (const char32_t cp : utf8_code_points(e.text.text))
+          pending.push_back({K::Text, w, static_cast<int>(cp)});
+      break;
     case SDL_WINDOWEVENT: {
       Window* w = window(e.window.windowID);
       if (!w) break;
@@ -324,6 +347,8 @@ SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
   // punishes by ending the process. The game has no use for them.
   SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
   SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+  // SDL starts with typed text on; the game wants it only for a name.
+  SDL_StopTextInput();
   impl_->pads = std::make_unique<SdlGamepads>();
 }
 
@@ -409,6 +434,13 @@ std::unique_ptr<SoundPort> SdlBackend::open_sound(const SoundFile& file, const s
 
 void SdlBackend::pause_sound(bool paused) {
   if (impl_->audio) impl_->audio->pause(paused);
+}
+
+void SdlBackend::text_input(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 void SdlBackend::toggle_mute() {

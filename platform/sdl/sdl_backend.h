@@ -33,6 +33,9 @@ class SdlBackend : public Backend {
   void pause_sound(bool paused);
   // Switches the sound off or on again, for this run.
   void toggle_mute();
+  // Typed text (InputEvent::Text, in the keyboard's layout and case) on or
+  // off; off from the start.
+  void text_input(bool on);
   // Called as soon as the keyboard focus leaves the program's windows.
   void on_focus_left(std::function<void()> fn);
   // False on SDL's offscreen and dummy drivers, where windows show nothing.
