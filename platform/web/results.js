@@ -111,8 +111,9 @@
       return;
     }
     sent = true;
+    send.textContent = 'Enviada';
     tell((r.status === 200 ? 'Ya estaba en el tablero: ' : 'En el tablero: ') +
-         `puesto ${body.place}, ${points(body.points)}, ${body.rank}.`);
+         `puesto ${body.place}, ${points(body.points)}` + (body.rank ? ', ' + body.rank : '') + '.');
     refreshBoard();
   }
   // Enter in the field sends where there is a board, else keeps the name.
@@ -143,6 +144,7 @@
     const b = await board;
     send.hidden = !b;
     send.disabled = false;
+    send.textContent = 'Enviar al tablero';
     // Nothing to name and no board: only the lists.
     $('name-form').querySelector('label').hidden = field.hidden = !b && r.place === null;
     showBoard(b);

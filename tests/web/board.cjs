@@ -8,7 +8,7 @@
 const fs = require('fs');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
-const { check, anyFailed, canvasSize, firstFrame, results } = require('./lib.cjs');
+const { check, anyFailed, canvasSize, firstFrame } = require('./lib.cjs');
 
 const [boardUrl, plainUrl, executablePath, tmp, shots, nativeSim, assets] = process.argv.slice(2);
 
@@ -28,7 +28,9 @@ async function playGame(page, start = p => p.keyboard.press('Space')) {
     await page.waitForTimeout(250);
     await page.keyboard.press(key);
   }
-  const ok = await results(page);
+  // Steered, the ship may last longer than the meteor's few seconds.
+  const ok = await page.waitForFunction(() => document.getElementById('screen').width === 677,
+                                        null, { timeout: 90000 }).then(() => true, () => false);
   await page.waitForFunction(() => !document.getElementById('panel').hidden, null,
                              { timeout: 5000 }).catch(() => {});
   return ok && page.evaluate(() => Module.results);
@@ -106,6 +108,7 @@ const boardJson = path => fetch(new URL(path, boardUrl)).then(r => r.json());
           (await page.textContent('#local-list')).includes('Ana Paloma'),
           await page.textContent('#local-list'));
 
+    await page.screenshot({ path: `${shots}/results-board-1400x900.png` });
     // Watching it from the board's list, and from the page's own ten best.
     const fromBoard = await watchedEnd(page, () => page.click('#board-list a'));
     check('watching the board\'s entry reaches the results with the same points',
