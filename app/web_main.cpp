@@ -126,6 +126,9 @@ void catch_up(kv::TApplication& app) {
   const double until = emscripten_get_now() + kSliceMs;
   while (!app.Terminated() && next_due() <= backend->now() && emscripten_get_now() < until)
     app.ProcessInstant();
+  // Input that came at an instant given to the ticks gets one of its own
+  // now, rather than waiting for the next key to wake the loop.
+  for (int i = 0; i < 4 && !app.Terminated() && backend->input_pending(); ++i) app.ProcessInstant();
 }
 
 void instant() {
