@@ -48,6 +48,7 @@ done
 # The same page served by a real board, which keeps its games in a fresh
 # SQLite file; it says where it listens once it does.
 assets=$(cd "$here/../../assets" && pwd)
+: >"$tmp/board.log"
 "$native_board" --port 0 --bind 127.0.0.1 --data-dir "$assets" --web "$tmp/site" \
   --database "$tmp/board.db" --games-per-minute 0 >"$tmp/board.log" 2>&1 &
 board=$!
