@@ -8,12 +8,16 @@ namespace {
 
 kv::ScoreTable two_entries() {
   kv::ScoreTable t;
-  t.insert({.name = "Ana \"A\\1\"",
-            .points = 40,
-            .rank = "Novato",
-            .date = "2026-12-13T14:00:00Z",
-            .script = "0 up\n1200 key 32\n"});
-  t.insert({.name = "", .points = 12});  // the best score of before: no inputs
+  kv::TableEntry ana;
+  ana.name = "Ana \"A\\1\"";
+  ana.points = 40;
+  ana.rank = "Novato";
+  ana.date = "2026-12-13T14:00:00Z";
+  ana.script = "0 up\n1200 key 32\n";
+  t.insert(ana);
+  kv::TableEntry before;  // the best score of before: no name, no inputs
+  before.points = 12;
+  t.insert(before);
   return t;
 }
 
@@ -33,8 +37,10 @@ TEST(WebResults, JsonCarriesTheGameAndTheTable) {
       "\"date\":\"2026-12-13T14:00:00Z\",\"watch\":true},"
       "{\"place\":2,\"name\":\"\",\"points\":12,\"rank\":\"\",\"date\":\"\",\"watch\":false}]}");
   // Not entered, and no table kept.
+  kv::PageResults bare;
+  bare.points = 3;
   EXPECT_EQ(
-      kv::results_json({.points = 3}),
+      kv::results_json(bare),
       "{\"points\":3,\"rank\":\"\",\"script\":\"\",\"place\":null,\"name\":\"\",\"table\":[]}");
 }
 
@@ -58,7 +64,9 @@ TEST(WebResults, WatchNamesAnEntryThatKeptItsInputs) {
     const std::optional<std::string> script = kv::entry_script(t, c.number, why);
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(script.has_value(), *c.why == '\0');
-    if (script) EXPECT_EQ(*script, "0 up\n1200 key 32\n");
+    if (script) {
+      EXPECT_EQ(*script, "0 up\n1200 key 32\n");
+    }
   }
 }
 
