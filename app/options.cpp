@@ -56,14 +56,14 @@ constexpr std::array kRows{
               [](Options& o, std::string_view v) { return set_path(o.record_demo, v); }},
     OptionRow{"play-demo", 0, "FILE", "play the demo in FILE (Escape ends it, P pauses)",
               [](Options& o, std::string_view v) { return set_path(o.play_demo, v); }},
-    OptionRow{"watch", 0, "N", "watch the Nth of the ten best again, as --play-demo plays",
+    OptionRow{"watch", 0, "N", "watch game N (1 to 10) of the ten best again",
               set_watch},
     OptionRow{"autopause", 0, nullptr, "pause when another program takes the keyboard",
               [](Options& o, std::string_view) -> std::string {
                 o.autopause = true;
                 return {};
               }},
-    OptionRow{"no-save", 0, nullptr, "neither read nor write the best score",
+    OptionRow{"no-save", 0, nullptr, "neither read nor write the best score nor the ten best",
               [](Options& o, std::string_view) -> std::string {
                 o.no_save = true;
                 return {};

@@ -289,7 +289,7 @@ bool FrontEnd::pass(InputEvent& ev) {
         ev = {K::Quit, nullptr, 0};
         return true;
       }
-      if (prompt_ && !paused_ && prompt_input(ev) == false) return false;
+      if (prompt_ && !paused_ && !prompt_input(ev)) return false;
       if (ev.key == kVkMute && toggle_mute_) toggle_mute_();
       if (waiting_) return start_playing(ev);
       if (is_pause_key(ev.key)) {

@@ -24,7 +24,8 @@ std::vector<CaptionOverlay> table_overlay(const ScoreTable& table,
                                           std::optional<std::size_t> marked,
                                           const NamePrompt* typing) {
   std::vector<CaptionOverlay> out;
-  const int rows = static_cast<int>(kTableSize) + 1;
+  // As tall as the entries: a short table leaves the pilot in sight.
+  const int rows = static_cast<int>(table.size()) + 1;
   out.emplace_back("", kLabelFont);
   out.back().widen(kTableWidth, rows * kRow + 2 * kPad);
   out.back().place(kTableLeft, kTableTop);

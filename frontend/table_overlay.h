@@ -14,7 +14,7 @@ namespace kv {
 
 // The panel's top left on the results screen and its width.
 inline constexpr int kTableLeft = 8;
-inline constexpr int kTableTop = 122;
+inline constexpr int kTableTop = 117;
 inline constexpr int kTableWidth = 232;
 
 // The panel and its rows, painted in that order. `marked` is the row of the

@@ -38,6 +38,7 @@ TEST(CommandLine, AcceptedForms) {
       {{"--help", "--bogus"}, A::Help, 0, false, nullptr},  // nothing after it is looked at
       {{"-V"}, A::Version, 0, false, nullptr},
       {{"--vers"}, A::Version, 0, false, nullptr},
+      {{"--watch", "10"}, A::Run, 0, false, nullptr},
   };
   for (const Case& c : cases) {
     const kv::ParsedCommandLine r = parse(c.args);
@@ -66,6 +67,10 @@ TEST(CommandLine, MistakesNameTheOption) {
       {{"-fs"}, "'-f' takes no value"},
       {{"--data-dir", ""}, "'--data-dir'"},
       {{"--play-demo", "a", "--record-demo", "b"}, "cannot be used together"},
+      {{"--watch", "0"}, "'0' is not a place in the ten best, 1 to 10"},
+      {{"--watch", "11"}, "'11' is not a place"},
+      {{"--watch", "1", "--play-demo", "a"}, "'--watch' and '--play-demo' cannot be used together"},
+      {{"--record-demo", "a", "--watch=2"}, "'--watch' and '--record-demo' cannot"},
       {{"game.txt"}, "'game.txt'"},
       {{"--", "--scale"}, "'--scale'"},
       {{"--scale", "2", "--help=1"}, "'--help' takes no value"},

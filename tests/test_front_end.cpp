@@ -2,6 +2,7 @@
 // pass and resumes exactly, the forms never see the front end's keys, and the
 // results screen leads to a fresh game or to the end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -9,9 +10,13 @@
 #include <vector>
 
 #include "app/project1.h"
+#include "demo/demo_backend.h"
+#include "demo/script.h"
 #include "frontend/front_end.h"
 #include "frontend/front_window.h"
+#include "game_fixture.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/text.h"
 #include "playfield/unit1.h"
 #include "results/unit2.h"
 
@@ -24,8 +29,10 @@ using K = InputEvent::Kind;
 // One game through the front end; times given to it are the real clock's,
 // in milliseconds.
 struct FrontGame {
-  explicit FrontGame(kv::FrontEnd::Options o = {}, kv::BestScore* best = nullptr, bool wait = false)
-      : front(backend, o, [this](bool p) { sound_pauses.push_back(p); }) {
+  explicit FrontGame(kv::FrontEnd::Options o = {}, kv::BestScore* best = nullptr, bool wait = false,
+                     kv::TableKeeper* keeper = nullptr)
+      : front(backend, o, [this](bool p) { sound_pauses.push_back(p); }), table(keeper) {
+    front.on_text_input([this](bool on) { text_input.push_back(on); });
     start(best, wait);
   }
   void start(kv::BestScore* best = nullptr, bool wait = false) {
@@ -34,7 +41,7 @@ struct FrontGame {
     project->Create();
     front.begin_game(
         project->Form1->Port(), project->Form2->Port(), [this] { return project->unit1.segundos; },
-        best);
+        best, table, [] { return std::string("Novato"); }, [] { return std::string("0 up\n"); });
     if (wait) front.wait_for_player();
     project->Application.Start();
   }
@@ -43,6 +50,14 @@ struct FrontGame {
   }
   void key(long long ms, int vk, kv::WindowPort* w = nullptr, bool repeat = false) {
     backend.inject(ms * 1000, {K::Key, w, vk, repeat});
+  }
+  // Typed as SDL hands it over: the key, then its character.
+  void type(long long ms, const std::u32string& text) {
+    for (const char32_t c : text) {
+      if (c < 0x80)
+        key(ms, c >= 'a' && c <= 'z' ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c));
+      backend.inject(ms * 1000, {K::Text, nullptr, static_cast<int>(c)});
+    }
   }
   void run_to(long long ms) {
     kv::TApplication& app = project->Application;
@@ -58,8 +73,30 @@ struct FrontGame {
 
   kv::HeadlessBackend backend{true};
   std::vector<bool> sound_pauses;
+  std::vector<bool> text_input;
   kv::FrontEnd front;
+  kv::TableKeeper* table = nullptr;
   std::unique_ptr<Project1> project;
+};
+
+// A table of the ten best in a folder of its own.
+struct TableFolder {
+  TableFolder() {
+    std::filesystem::remove_all(dir);
+    keeper = std::make_unique<kv::TableKeeper>(
+        kv::table_file_store((dir / "table").string(), (dir / "best").string()), err);
+  }
+  ~TableFolder() { std::filesystem::remove_all(dir); }
+  kv::ScoreTable on_disk() {
+    std::ostringstream quiet;
+    return kv::TableKeeper(kv::table_file_store((dir / "table").string(), (dir / "best").string()),
+                           quiet)
+        .table();
+  }
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("korvalen-front-table-" + std::to_string(::getpid()));
+  std::ostringstream err;
+  std::unique_ptr<kv::TableKeeper> keeper;
 };
 
 bool same_pixels(kv::Surface a, kv::Surface b, kv::Rect r) {
@@ -287,6 +324,140 @@ TEST(FrontEnd, AnotherGameStartsAfreshAndTheBestIsKept) {
   EXPECT_EQ(g.project->unit1.segundos, first);
   EXPECT_EQ(err.str(), "");
   std::filesystem::remove_all(dir);
+}
+
+// A game that enters the table is kept at once under the offered name; the
+// prompt takes what a name may hold and nothing reaches the results form or
+// the pause, mute and play-again keys until Enter keeps the name.
+TEST(FrontEnd, NamePromptTakesTheNameAndThenLetsGo) {
+  TableFolder t;
+  FrontGame g({}, nullptr, false, t.keeper.get());
+  int toggles = 0;
+  g.front.on_mute([&] { ++toggles; });
+  g.run_to(6000);
+  ASSERT_EQ(g.project->Form1, nullptr);
+  EXPECT_TRUE(g.front.naming());
+  EXPECT_EQ(g.front.entered(), 0u);
+  EXPECT_EQ(g.text_input, std::vector<bool>{true});
+  ASSERT_EQ(t.on_disk().size(), 1u);
+  EXPECT_EQ(t.on_disk()[0].name, "Piloto") << "not kept before the name";
+  EXPECT_EQ(t.on_disk()[0].rank, "Novato");
+  EXPECT_EQ(t.on_disk()[0].script, "0 up\n");
+  kv::WindowPort* res = g.real(g.project->Form2);
+  for (int i = 0; i < 6; ++i) g.key(7000, kv::VK_BACK, res);
+  // Two spaces make one, '!' and the euro sign are refused, P and M are
+  // letters here, and a name stops at 12.
+  g.type(7000, U"pm  !\u20AC\u00F1abcdefghijkl");
+  g.key(7000, kv::VK_RETURN, res, true);  // held from the game: names nothing
+  g.run_to(7000);
+  EXPECT_TRUE(g.front.naming());
+  EXPECT_FALSE(g.front.paused());
+  EXPECT_EQ(toggles, 0);
+  EXPECT_FALSE(g.project->Application.Terminated());
+  // The name being typed shows in its row, over the form's own picture only.
+  const kv::Rect row = kv::Rect::of(40, 137, 150, 14);
+  EXPECT_TRUE(has_pixel(g.shown(g.project->Form2), row, 0xFFFF80));
+  EXPECT_FALSE(has_pixel(g.project->Form2->GetSurface(), row, 0xFFFF80));
+  g.key(8000, kv::VK_RETURN, res);
+  g.run_to(8000);
+  EXPECT_FALSE(g.front.naming());
+  EXPECT_FALSE(g.front.play_again()) << "the Enter that kept the name also played again";
+  EXPECT_EQ(g.text_input, (std::vector<bool>{true, false}));
+  EXPECT_EQ(t.on_disk()[0].name,
+            "pm \xC3\xB1"
+            "abcdefgh");
+  EXPECT_EQ(t.on_disk().last_name, t.on_disk()[0].name);
+  g.key(9000, kv::VK_RETURN, res);
+  g.run_to(9000);
+  EXPECT_TRUE(g.front.play_again());
+  EXPECT_EQ(t.err.str(), "");
+}
+
+TEST(FrontEnd, EscapeOrClosingDuringThePromptKeepsTheGame) {
+  for (const K how : {K::Key, K::Close}) {
+    SCOPED_TRACE(how == K::Key ? "Escape" : "closed");
+    TableFolder t;
+    FrontGame g({}, nullptr, false, t.keeper.get());
+    g.run_to(6000);
+    ASSERT_TRUE(g.front.naming());
+    g.type(7000, U"Zed");
+    g.backend.inject(7500'000, {how, g.real(g.project->Form2), kv::VK_ESCAPE});
+    g.run_to(7500);
+    EXPECT_TRUE(g.project->Application.Terminated());
+    ASSERT_EQ(t.on_disk().size(), 1u);
+    EXPECT_EQ(t.on_disk()[0].name, "Piloto");
+  }
+}
+
+// The page names the game from its own text field: no prompt, no typed text.
+TEST(FrontEnd, NameGivenFromOutside) {
+  TableFolder t;
+  FrontGame g({.name_outside = true}, nullptr, false, t.keeper.get());
+  g.run_to(6000);
+  EXPECT_FALSE(g.front.naming());
+  EXPECT_EQ(g.front.entered(), 0u);
+  EXPECT_TRUE(g.text_input.empty());
+  EXPECT_FALSE(g.front.give_name("no!"));
+  EXPECT_TRUE(g.front.give_name("Ana"));
+  EXPECT_EQ(t.on_disk()[0].name, "Ana");
+  g.key(7000, kv::VK_RETURN, g.real(g.project->Form2));
+  g.run_to(7000);
+  EXPECT_TRUE(g.front.play_again());
+}
+
+// Every game recorded above the front end, as the desktop does: the first
+// waits for the player, the second starts at once; each one's script, kept
+// in the table, replays on the simulator's clock to the points it showed.
+TEST(FrontEnd, EachGamesRecordedScriptReplaysToItsPoints) {
+  TableFolder t;
+  kv::HeadlessBackend backend(false);
+  kv::FrontEnd front(backend, {});
+  demo::DemoBackend rec(front, demo::DemoBackend::KeepEveryGame{}, nullptr);
+  const auto at = [&](long long ms, InputEvent ev) { backend.inject(ms * 1000, ev); };
+  // First game: nobody there for 3 s, then Up starts it; a few turns.
+  at(3000, {K::Key, nullptr, kv::VK_UP});
+  at(3700, {K::Key, nullptr, kv::VK_LEFT});
+  at(5200, {K::Key, nullptr, kv::VK_UP});
+  at(6100, {K::Key, nullptr, kv::VK_RIGHT});
+  std::vector<int> shown;
+  for (int round = 0; round < 2; ++round) {
+    rec.begin_game();
+    Project1 p(rec);
+    rec.watch(p.Application);
+    p.Create();
+    front.begin_game(
+        p.Form1->Port(), p.Form2->Port(), [&] { return p.unit1.segundos; }, nullptr, t.keeper.get(),
+        [&] { return kv::cp1252_to_utf8(p.RankText().value_or("")); },
+        [&] { return rec.recorded(); });
+    if (round == 0) front.wait_for_player();
+    p.Application.Start();
+    while (!front.naming() && backend.now() < 600'000'000) p.Application.ProcessInstant();
+    ASSERT_TRUE(front.naming()) << "round " << round;
+    shown.push_back(p.unit1.segundos);
+    const long long end = backend.now() / 1000;
+    at(end + 100, {K::Key, nullptr, kv::VK_RETURN});  // keeps the name
+    at(end + 200, {K::Key, nullptr, kv::VK_RETURN});  // another game
+    if (round == 0) at(end + 900, {K::Key, nullptr, kv::VK_DOWN});
+    while (!front.play_again()) p.Application.ProcessInstant();
+  }
+  const kv::ScoreTable table = t.on_disk();
+  ASSERT_EQ(table.size(), 2u);
+  for (const kv::TableEntry& e : table.entries()) {
+    SCOPED_TRACE(*e.script);
+    std::istringstream in(*e.script);
+    Game replay;
+    for (const demo::ScriptEvent& ev : demo::parse_script(in).events) replay.key(ev.ms, ev.key);
+    replay.run_to(600'000);
+    EXPECT_EQ(replay.form1(), nullptr);
+    EXPECT_EQ(replay.u.segundos, e.points);
+    // The rank as the results screen of the replay (and the board) shows it.
+    replay.run_to(replay.backend.now() / 1000 + 100);
+    EXPECT_EQ(kv::cp1252_to_utf8(replay.form2()->Label8->Caption()), e.rank);
+    EXPECT_TRUE(std::find(shown.begin(), shown.end(), e.points) != shown.end());
+  }
+  EXPECT_TRUE(table[0].script->starts_with("0 up\n"))
+      << "the first key is not the game's first instant";
+  EXPECT_EQ(t.err.str(), "");
 }
 
 }  // namespace

@@ -423,7 +423,9 @@ first_up_steers() {
 }
 
 # held_enter_keeps_results LIMIT: Enter held from the game into the results
-# screen repeats there, but only a fresh press asks for another game.
+# screen repeats there, but only a fresh press keeps the name the game asks
+# for (the first game always enters the ten best), and the next asks for
+# another game.
 held_enter_keeps_results() {
   start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
   await_field "$1"
@@ -433,6 +435,9 @@ held_enter_keeps_results() {
   sleep 1.5  # longer than the keyboard's delay before it repeats
   xdotool keyup Return
   viewable "$res" && game_running || fail "a held Enter skipped the results screen"
+  xdotool key Return
+  sleep 0.5
+  viewable "$res" && game_running || fail "the Enter that kept the name also left the results"
   xdotool key Return
   await_window 674x488 "$1"
   close_and_expect_status "$W" 0

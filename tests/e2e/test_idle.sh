@@ -27,9 +27,9 @@ points=56x16+56+64
   fail "the points under PUNTOS differ from the headless game's 4"
 
 # The credit line scrolls across on its own clock; leave its band out, and the
-# desktop's own lines (the best score, the hint at the bottom), which the
+# desktop's own lines (the best score, the ten best, the hint at the bottom), which the
 # headless game does not draw.
-mask=(-fill black -draw 'rectangle 0,380 676,402' -draw 'rectangle 46,84 190,118'
+mask=(-fill black -draw 'rectangle 0,380 676,402' -draw 'rectangle 46,84 190,118' -draw 'rectangle 8,117 239,300'
   -draw 'rectangle 0,428 676,452')
 convert "$E2E_TMP/results.png" "${mask[@]}" "$E2E_TMP/results-masked.png"
 convert "$E2E_TMP/sim/7000.png" "${mask[@]}" "$E2E_TMP/sim-masked.png"

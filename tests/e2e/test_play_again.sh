@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The results screen leads on: Enter starts a second game in the same process
-# (points 0, the ship at its start), Escape ends the program with status 0.
+# The results screen leads on: Enter keeps the name the first game asks for
+# (it enters the ten best), Enter again starts a second game in the same
+# process (points 0, the ship at its start), Escape ends the program with
+# status 0, even while the second game's name is asked for.
 # The best score is kept in the state folder, shown, and left alone with
 # --no-save.
 source "$(dirname "$0")/lib.sh"
@@ -29,7 +31,7 @@ shot "$res" "$E2E_TMP/results1.png"
 (($(lime_in "$E2E_TMP/results1.png" "$HINT_REGION") > 30)) || fail "no hint line on the results screen"
 
 focus "$res"
-xdotool key Return
+xdotool key Return Return
 await_window 674x488 20
 pf=$W
 game_running || fail "the program ended instead of starting another game"
