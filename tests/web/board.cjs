@@ -69,6 +69,13 @@ const boardJson = path => fetch(new URL(path, boardUrl)).then(r => r.json());
       check('without a board: the results panel shows the ten best',
             Boolean(game) && (await page.isVisible('#local-list li')));
       check('without a board: no sending is offered', !(await page.isVisible('#send')));
+      await page.fill('#name', 'Luis');
+      await page.press('#name', 'Enter');
+      const kept = await page.evaluate(() => localStorage.getItem('korvalen.table'));
+      check('without a board: Enter in the field names the game in the ten best',
+            (await page.textContent('#answer')) === 'Nombre guardado.' &&
+            / Luis /.test(kept) && (await page.textContent('#local-list')).includes('Luis'),
+            kept);
       await page.close();
     }
 
@@ -135,16 +142,16 @@ const boardJson = path => fetch(new URL(path, boardUrl)).then(r => r.json());
     check('after a refusal the game can still be sent', !(await page.isDisabled('#send')));
     await page.close();
 
-    // On a phone upright: the results with the name field, looked at.
-    {
-      const phone = await open(browser, boardUrl, { viewport: { width: 390, height: 844 },
-                                                    hasTouch: true, isMobile: true,
-                                                    deviceScaleFactor: 3 }, errors);
+    // On a phone either way: the results with the name field, looked at.
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+      const phone = await open(browser, boardUrl, { viewport: { width, height }, hasTouch: true,
+                                                    isMobile: true, deviceScaleFactor: 3 }, errors);
       const got = await playGame(phone, p => p.tap('#screen'));
       const box = await phone.locator('#name').boundingBox();
-      check('on a phone the name field shows in view with the results',
-            Boolean(got) && box && box.y >= 0 && box.y + box.height <= 844, JSON.stringify(box));
-      await phone.screenshot({ path: `${shots}/results-board-390x844.png` });
+      check(`on a phone at ${width}x${height} the name field shows in view with the results`,
+            Boolean(got) && box && box.y >= 0 && box.y + box.height <= height,
+            JSON.stringify(box));
+      await phone.screenshot({ path: `${shots}/results-board-${width}x${height}.png` });
       await phone.close();
     }
     check('no console error', errors.length === 0, errors.join(' | '));
