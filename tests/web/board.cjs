@@ -21,12 +21,15 @@ async function open(browser, url, options = {}, errors = []) {
   return page;
 }
 
-// A few keys, then the meteor: the results, and what the page was told of them.
+// A few keys, each followed by a page too busy to run the game for 80 ms,
+// then the meteor: the results, and what the page was told of them.
 async function playGame(page, start = p => p.keyboard.press('Space')) {
   await start(page);
   for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight']) {
     await page.waitForTimeout(250);
     await page.keyboard.press(key);
+    // A busy page: the game's ticks come late, and are owed.
+    await page.evaluate(() => { const t = performance.now(); while (performance.now() - t < 80); });
   }
   // Steered, the ship may last longer than the meteor's few seconds.
   const ok = await page.waitForFunction(() => document.getElementById('screen').width === 677,
