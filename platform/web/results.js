@@ -43,6 +43,7 @@
     answer.classList.toggle('refused', Boolean(refused));
   }
   function keepName(name) {
+    if (!name) return;
     try { localStorage.setItem(NAME_KEY, name); } catch (e) {}
   }
   const points = n => n + (n === 1 ? ' punto' : ' puntos');
