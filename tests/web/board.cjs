@@ -143,6 +143,18 @@ const boardJson = path => fetch(new URL(path, boardUrl)).then(r => r.json());
     check('a refusal is shown with the board\'s own words',
           Boolean(second) && refused.includes('a game needs a name'), refused);
     check('after a refusal the game can still be sent', !(await page.isDisabled('#send')));
+    // The service worker keeps the page, never the board's answers.
+    const kept = await page.waitForFunction(() => navigator.serviceWorker.controller, null,
+                                            { timeout: 20000 })
+      .then(() => page.evaluate(async () => {
+        await fetch('api/board');
+        const urls = [];
+        for (const name of await caches.keys())
+          for (const r of await (await caches.open(name)).keys()) urls.push(r.url);
+        return urls;
+      }), e => [String(e)]);
+    check('the service worker keeps no answer of the board',
+          kept.length > 0 && !kept.some(u => u.includes('/api/')), kept.join(' '));
     await page.close();
 
     // On a phone either way: the results with the name field, looked at.
