@@ -134,8 +134,9 @@ void FrontEnd::shown(FrontWindow* w) {
   if (w != results_ || results_up_) return;
   results_up_ = true;
   const int points = points_ ? points_() : 0;
-  beaten_ = best_ && best_->offer(points);
-  if (best_) record_ = best_->best();
+  // The table first: a game killed between the two writes then leaves no
+  // best without its entry, which a later run would take for the best of
+  // before there was a table.
   if (table_ && table_->keeping() && table_->table().enters(points)) {
     game_ = TableEntry{};
     game_.points = points;
@@ -150,6 +151,8 @@ void FrontEnd::shown(FrontWindow* w) {
       if (text_input_) text_input_(true);
     }
   }
+  beaten_ = best_ && best_->offer(points);
+  if (best_) record_ = best_->best();
   show_results_notes();
 }
 

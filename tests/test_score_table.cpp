@@ -20,6 +20,7 @@
 #include "frontend/name_prompt.h"
 #include "frontend/score_table.h"
 #include "frontend/table_keeper.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -200,6 +201,18 @@ TEST(NamePrompt, TakesWhatANameMayHold) {
   EXPECT_EQ(kv::NamePrompt("Jos\xC3\xA9").text(), "Jos\xC3\xA9");
   EXPECT_EQ(kv::normalised_name("  Ana   Mar  "), "Ana Mar");
   EXPECT_EQ(kv::normalised_name("Ana\xE9"), "");  // not UTF-8
+}
+
+// The label face draws every character a name may hold, never the box it
+// draws for a byte without a glyph.
+TEST(NamePrompt, EveryCharacterANameMayHoldHasAGlyph) {
+  const kv::FontSpec face{13, true};
+  const std::vector<std::uint8_t> box = kv::render_text("\x7F", face).bits;
+  for (char32_t cp = 0x21; cp <= 0xFF; ++cp) {
+    if (!kv::name_char_allowed(cp)) continue;
+    EXPECT_NE(kv::render_text(std::string(1, static_cast<char>(cp)), face).bits, box)
+        << "U+" << std::hex << static_cast<unsigned>(cp);
+  }
 }
 
 class TableKeeperTest : public ::testing::Test {

@@ -16,8 +16,9 @@ sim_results() { (cd "$KORVALEN_ASSETS" && "$KORVALEN_SIM" --script "$1" --snapsh
 end_ms() { sed -n 's/^{"t":\([0-9]*\),"end":"results".*/\1/p' <<<"$1"; }
 
 same_top() {  # same_top A B WHAT
-  # The best score under the points is the desktop's own; the simulator keeps none.
-  local own=(-fill black -draw 'rectangle 46,84 190,118')
+  # The best score and the ten best under the points are the desktop's own;
+  # the simulator keeps neither.
+  local own=(-fill black -draw 'rectangle 46,84 190,118' -draw 'rectangle 8,117 239,300')
   convert "$1" "${own[@]}" -crop "$TOP" +repage "$E2E_TMP/a.png"
   convert "$2" "${own[@]}" -crop "$TOP" +repage "$E2E_TMP/b.png"
   local d
