@@ -72,7 +72,7 @@ web: web-deps
 
 test-web: web build
 	bash tests/web/sim_replays.sh $(WEB_BUILD)/korvalen-sim.js $(BUILD)/korvalen-sim
-	bash tests/web/page_tests.sh $(WEB_BUILD) $(BUILD)/korvalen-sim
+	bash tests/web/page_tests.sh $(WEB_BUILD) $(BUILD)/korvalen-sim $(BUILD)/korvalen-board
 
 serve-web: web
 	@echo "Korvalen on http://127.0.0.1:$(WEB_PORT)/"

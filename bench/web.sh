@@ -13,7 +13,7 @@ if [ ! -f "$node_dir/node_modules/playwright-core/package.json" ]; then
   (cd "$node_dir" && npm install --no-audit --no-fund --silent playwright-core@1.66)
 fi
 mb() { echo "$1 / 1048576" | bc -l; }
-files=(index.html page.js loader.js korvalen.js korvalen.wasm korvalen.data)
+files=(index.html page.js results.js loader.js korvalen.js korvalen.wasm korvalen.data)
 bytes=0
 for f in "${files[@]}"; do bytes=$((bytes + $(stat -c %s "$web/$f"))); done
 printf 'web: the page and the game'"'"'s files: %d bytes (%.2f MB)\n' "$bytes" "$(mb "$bytes")"

@@ -2,7 +2,7 @@
 # and sw.js carry the build's name, a digest of everything the page is made
 # of, so that each build keeps its own offline copy; the manifest and the
 # icons are copied. Run with -DSRC=platform/web -DOUT=build folder.
-set(page index.html page.js loader.js sw.js manifest.webmanifest)
+set(page index.html page.js results.js loader.js sw.js manifest.webmanifest)
 set(icons favicon.png icon-192.png icon-512.png icon-maskable-512.png)
 set(digests "")
 foreach(f IN LISTS page)
@@ -23,6 +23,6 @@ string(SUBSTRING ${version} 0 16 KORVALEN_WEB_VERSION)
 foreach(f loader.js sw.js)
   configure_file(${SRC}/${f} ${OUT}/${f} @ONLY)
 endforeach()
-foreach(f index.html page.js manifest.webmanifest)
+foreach(f index.html page.js results.js manifest.webmanifest)
   configure_file(${SRC}/${f} ${OUT}/${f} COPYONLY)
 endforeach()

@@ -27,7 +27,7 @@ void DemoBackend::begin_game() {
   next_ = 0;
   origin_ = -1;
   now_ = 0;
-  input_open_ = false;
+  input_open_ = true;
 }
 
 void DemoBackend::wait_until(Micros deadline) {
@@ -35,22 +35,36 @@ void DemoBackend::wait_until(Micros deadline) {
   // the first frame, the first activation) happens at instant 0, as it does
   // on the simulator's clock.
   if (origin_ < 0) origin_ = inner_.now();
-  if (!recording_ && next_ < script_.size()) deadline = std::min(deadline, script_[next_].first);
-  deadline = whole_ms_up(deadline);
+  deadline = due(deadline);
   if (deadline != kv::kNever)
     inner_.wait_until(origin_ + deadline);
   else
     inner_.wait_until(kv::kNever);
   const Micros real = (inner_.now() - origin_) / kMs * kMs;
-  if (real >= deadline) {
+  // After an instant given to the ticks, input waits for a later
+  // millisecond: at the ticks' own it would replay before them, since the
+  // simulator hands an instant's input over first.
+  const Micros earliest = input_open_ ? now_ : now_ + kMs;
+  if (real >= deadline || earliest >= deadline) {
     // Due (or behind): this instant belongs to the ticks; input waits for
     // an instant of its own.
     now_ = deadline;
     input_open_ = false;
   } else {
-    now_ = std::max(now_, real);
+    now_ = std::max(earliest, real);
     input_open_ = true;
   }
+}
+
+Micros DemoBackend::due(Micros deadline) const {
+  if (!recording_ && next_ < script_.size()) deadline = std::min(deadline, script_[next_].first);
+  return whole_ms_up(deadline);
+}
+
+Micros DemoBackend::inner_deadline(Micros deadline) const {
+  if (origin_ < 0) return 0;
+  deadline = due(deadline);
+  return deadline == kv::kNever ? kv::kNever : origin_ + deadline;
 }
 
 bool DemoBackend::next_scripted(InputEvent& ev) {

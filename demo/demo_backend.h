@@ -41,11 +41,19 @@ class DemoBackend : public kv::BackendLayer {
   // The recorder asks the application whether an activation is news to it.
   void watch(const kv::TApplication& app) { app_ = &app; }
 
+  // The inner clock's instant for a deadline on the logical one, for a loop
+  // that the inner back-end runs by callbacks: the first instant, which
+  // sets logical zero, is due at once.
+  Micros inner_deadline(Micros deadline) const;
+
   Micros now() override { return now_; }
   void wait_until(Micros deadline) override;
   bool poll(InputEvent& ev) override;
 
  private:
+  // The instant the loop runs next for `deadline`: a script's next event
+  // may come first, and the clock keeps to whole milliseconds.
+  Micros due(Micros deadline) const;
   bool next_scripted(InputEvent& ev);
   void record(const InputEvent& ev);
 
@@ -57,7 +65,9 @@ class DemoBackend : public kv::BackendLayer {
   const kv::TApplication* app_ = nullptr;
   Micros origin_ = -1;  // the inner clock's reading at logical zero
   Micros now_ = 0;
-  bool input_open_ = false;  // real input may be handed over at this instant
+  // Real input may be handed over at this instant; true until the first
+  // instant, since none has been given to the ticks yet.
+  bool input_open_ = true;
 };
 
 }  // namespace demo

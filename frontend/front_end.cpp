@@ -190,6 +190,7 @@ bool FrontEnd::give_name(const std::string& name) {
   // Found again in the table as it now stands: another game may have
   // moved it.
   entered_ = table_->table().find(game_);
+  show_results_notes();
   return true;
 }
 

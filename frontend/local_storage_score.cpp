@@ -4,10 +4,10 @@
 
 namespace kv {
 
-// The item holds the number without the newline that ends the desktop's
+// The item holds the text without the newline that ends the desktop's last
 // line, as values in the page's storage usually do.
 ScoreStore::Load LocalStorageScore::load(std::string& text) {
-  const page::Stored got = page::load_item(kKey);
+  const page::Stored got = page::load_item(key_);
   switch (got.status) {
     case page::Stored::Status::Missing:
       return Load::Missing;
@@ -24,7 +24,7 @@ ScoreStore::Load LocalStorageScore::load(std::string& text) {
 std::string LocalStorageScore::save(const std::string& text) {
   std::string value = text;
   if (value.ends_with('\n')) value.pop_back();
-  const std::string why = page::save_item(kKey, value);
+  const std::string why = page::save_item(key_, value);
   return why.empty() ? why : name() + " (" + why + ")";
 }
 

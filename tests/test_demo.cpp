@@ -37,7 +37,7 @@ class LateDesktop : public kv::HeadlessBackend {
     return true;
   }
 
- private:
+ protected:
   Micros lateness() {
     seed_ = seed_ * 1103515245u + 12345u;
     const unsigned r = (seed_ >> 16) % 100;
@@ -95,6 +95,43 @@ TEST(Demo, RecordedLateLoopReplaysToTheSameEnd) {
     replay.run_to(end / 1000);
     EXPECT_EQ(ending_of(replay.project), live) << recorded.str();
   }
+}
+
+// A key that comes just after an instant the loop gave to the ticks is
+// handed over at a later millisecond: written at the ticks' own, it would
+// replay before them (the simulator hands input over first) and meet a
+// heading timer that had not yet ticked.
+TEST(Demo, KeyJustAfterTicksReplaysAfterThem) {
+  class Punctual : public LateDesktop {
+   public:
+    Punctual() : LateDesktop(0) {}
+    void wait_until(Micros deadline) override {
+      if (!arriving_.empty() && arriving_.front().first <= real_) return;
+      Micros wake = deadline;
+      if (!arriving_.empty()) wake = std::min(wake, arriving_.front().first);
+      if (wake != kv::kNever) real_ = std::max(real_, wake);
+    }
+  };
+  Punctual desk;
+  // Left at 100 ms; up just after the left heading's tick at 250 ms.
+  desk.press(120'000 + 100'300, {InputEvent::Kind::Key, nullptr, kLeft});
+  desk.press(120'000 + 250'300, {InputEvent::Kind::Key, nullptr, kUp});
+  std::ostringstream recorded;
+  Ending live{};
+  {
+    demo::DemoBackend rec(desk, &recorded, {});
+    Project1 p(rec);
+    rec.watch(p.Application);
+    p.Create();
+    p.Application.Start();
+    while (rec.now() < 1'000'000) p.Application.ProcessInstant();
+    live = ending_of(p);
+  }
+  std::istringstream in(recorded.str());
+  Game replay;
+  for (const demo::ScriptEvent& ev : demo::parse_script(in).events) replay.key(ev.ms, ev.key);
+  replay.run_to(1000);
+  EXPECT_EQ(ending_of(replay.project), live) << recorded.str();
 }
 
 TEST(Demo, ClockNeverPassesTheInstantAskedFor) {

@@ -126,8 +126,11 @@ var Module = {
   setMuted(stored === '1');
 }
 
-// ?demo=FILE: a korvalen-sim script from beside the page, played at once.
+// ?demo=FILE: a korvalen-sim script from beside the page (or a board's
+// game, api/games/ID/script), played at once; ?watch=N: an entry of the ten
+// best kept here, which the game reads itself.
 const demo = new URLSearchParams(location.search).get('demo');
+if (new URLSearchParams(location.search).has('watch')) $('hint').hidden = true;
 if (demo) {
   $('hint').hidden = true;
   Module.preRun = [() => {

@@ -3,7 +3,7 @@
 // drops the old ones. The page puts the game's big files in as it loads them,
 // so a first visit downloads each only once.
 const CACHE = 'korvalen-@KORVALEN_WEB_VERSION@';
-const FILES = ['./', 'index.html', 'page.js', 'loader.js', 'korvalen.js', 'korvalen.wasm',
+const FILES = ['./', 'index.html', 'page.js', 'results.js', 'loader.js', 'korvalen.js', 'korvalen.wasm',
                'korvalen.data', 'manifest.webmanifest', 'favicon.png'];
 
 self.addEventListener('install', e => {
@@ -24,9 +24,11 @@ self.addEventListener('activate', e => {
 });
 
 // The page's own files from the cache (a demo's ?demo= does not make another
-// page); everything else from the network.
+// page); everything else from the network. A board's answers are never
+// kept: the board is live, and offline it is simply not there.
 self.addEventListener('fetch', e => {
   if (e.request.method !== 'GET') return;
+  if (new URL(e.request.url).pathname.includes('/api/')) return;
   e.respondWith(caches.open(CACHE)
     .then(cache => cache.match(e.request, { ignoreSearch: true }))
     .then(hit => hit || fetch(e.request)));

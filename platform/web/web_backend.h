@@ -29,6 +29,8 @@ class WebBackend : public Backend {
   // The browser timer or the input that woke the loop has already waited.
   void wait_until(Micros) override {}
   bool poll(InputEvent& ev) override;
+  // Input the loop has not taken yet.
+  bool input_pending() const { return !input_.empty(); }
   std::unique_ptr<WindowPort> create_window(const WindowSpec& desc) override;
   std::unique_ptr<SoundPort> open_sound(const SoundFile& file, const std::string& name) override;
   void show_error(const std::string& text) override;

@@ -135,6 +135,10 @@ EM_JS(void, kv_game_started, (), {
   if (Module.onGameStarted) Module.onGameStarted();
 });
 
+EM_JS(void, kv_show_results, (const char* json), {
+  if (Module.onResults) Module.onResults(JSON.parse(UTF8ToString(json)));
+});
+
 EM_JS(void, kv_toggle_mute, (), {
   if (Module.toggleMute) Module.toggleMute();
 });
@@ -198,6 +202,10 @@ bool touch_screen() {
 
 void game_started() {
   kv_game_started();
+}
+
+void show_results(const std::string& json) {
+  kv_show_results(json.c_str());
 }
 
 void toggle_mute() {

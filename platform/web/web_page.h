@@ -31,6 +31,9 @@ bool touch_screen();
 // Tells the page that the game runs, so it takes its prompt and a demo's
 // errors away.
 void game_started();
+// Hands the page what the results screen shows it beside the canvas (the
+// game's points, rank and inputs, the ten best), as one JSON object.
+void show_results(const std::string& json);
 // Switches the page's sound off or on again (kept by the page).
 void toggle_mute();
 // Lets sound out: browsers keep the audio context shut until a gesture.

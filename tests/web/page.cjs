@@ -40,7 +40,8 @@ const fieldMiddle = page => limeIn(page, 287, 224, 100, 40);
 async function fresh(browser, errors, options = {}, init, warnings) {
   const page = await browser.newPage({ viewport: { width: 1400, height: 1000 }, ...options });
   page.on('console', m => {
-    if (m.type() === 'error') errors.push(m.text());
+    // The page asks once whether a board serves it; a plain server says 404.
+    if (m.type() === 'error' && !m.location().url.endsWith('/api/board')) errors.push(m.text());
     if (m.type() === 'warning' && warnings) warnings.push(m.text());
   });
   page.on('pageerror', e => errors.push(String(e)));
@@ -437,7 +438,7 @@ async function soundLevels(executablePath) {
       const page = await browser.newPage();
       const warnings = [];
       page.on('console', m => {
-        if (m.type() === 'error') errors.push(m.text());
+        if (m.type() === 'error' && !m.location().url.endsWith('/api/board')) errors.push(m.text());
         if (m.type() === 'warning') warnings.push(m.text());
       });
       page.on('pageerror', e => errors.push(String(e)));
