@@ -1,4 +1,5 @@
-// The name a player gives a game on the board.
+// The name a player gives a game on the board: the rule the table on the
+// desktop and in the page keeps (frontend/player_name.h), refused in words.
 #pragma once
 
 #include <string>
@@ -6,11 +7,8 @@
 
 namespace board {
 
-inline constexpr int kMaxNameChars = 12;
-
-// The name trimmed, with runs of spaces inside it made one. Letters and
-// digits of ASCII and the Latin-1 letters (UTF-8), and spaces, up to
-// kMaxNameChars of them; anything else is a Refusal.
+// The name trimmed, with runs of spaces inside it made one; a Refusal that
+// says what is wrong for anything the rule does not take.
 std::string normalise_name(std::string_view utf8);
 
 }  // namespace board

@@ -33,10 +33,11 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/player_name.h"
+
 namespace kv {
 
 inline constexpr std::size_t kTableSize = 10;
-inline constexpr int kMaxNameChars = 12;
 inline constexpr int kTableVersion = 1;
 // Far beyond a long game's script; the store's reader stops there.
 inline constexpr std::size_t kMaxTableBytes = 32u << 20;
@@ -96,16 +97,6 @@ class TableError : public std::runtime_error {
 ScoreTable parse_table(std::string_view text);
 std::string format_table(const ScoreTable& table);
 
-// A character a name may hold (a Unicode code point): letters and digits of
-// ASCII and Latin-1's letters, and the space; the board takes the same, and
-// the label face draws them all.
-bool name_char_allowed(char32_t cp);
-// A name as the board keeps it: UTF-8, trimmed, inner runs of spaces made
-// one; empty when it holds anything else or more than kMaxNameChars.
-std::string normalised_name(std::string_view utf8);
-// The name in the forms' Windows-1252, for the label face (Latin-1 letters
-// keep their code).
-std::string name_to_cp1252(std::string_view utf8);
 // "2026-12-13T13:55:57Z": the date of a game ending now.
 std::string iso_date_now();
 
