@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/ten_best.h"
 #include "demo/replay_options.h"
 #include "frontend/score_table.h"
 #include "frontend/table_keeper.h"
@@ -19,28 +20,15 @@ constexpr std::size_t kMaxDemoBytes = 64u << 20;
 // The Nth game of the ten best, its script read as --play-demo reads one.
 std::optional<int> open_watched_game(int n, DemoFiles& files,
                                      int (*bad_usage)(const std::string& why), std::ostream& err) {
-  const std::string path = default_table_path();
-  if (path.empty()) return bad_usage(std::string("option '--watch': ") + kNoTableFolder);
-  const std::string name = printable(path);
-  std::string text;
-  switch (read_small_file(path, kMaxTableBytes + 1, text)) {
-    case FileRead::Missing:
-      return bad_usage("option '--watch': no game is kept to be watched yet (no " + name + ")");
-    case FileRead::NotAFile:
-    case FileRead::Failed:
-      err << kProgram << ": " << name << ": cannot read the score table (" << text << ")\n";
-      return 1;
-    case FileRead::Ok:
-      break;
-  }
   ScoreTable table;
-  try {
-    if (text.size() > kMaxTableBytes)
-      throw TableError(1, "larger than " + std::to_string(kMaxTableBytes >> 20) + " MB");
-    table = parse_table(text);
-  } catch (const TableError& e) {
-    err << kProgram << ": " << name << ": damaged score table (" << e.what() << ")\n";
-    return 1;
+  std::string name;
+  switch (read_ten_best(table, name, err)) {
+    case TenBestRead::Missing:
+      return bad_usage("option '--watch': no game is kept to be watched yet (no " + name + ")");
+    case TenBestRead::Failed:
+      return 1;
+    case TenBestRead::Ok:
+      break;
   }
   if (static_cast<std::size_t>(n) > table.size())
     return bad_usage("option '--watch': the ten best hold " + std::to_string(table.size()) +

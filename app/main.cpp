@@ -13,6 +13,7 @@
 #include "app/demo_files.h"
 #include "app/options.h"
 #include "app/project1.h"
+#include "app/ten_best.h"
 #include "demo/demo_backend.h"
 #include "demo/script.h"
 #include "frontend/best_score.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
       return answer(kv::help_text(kProgram));
     case A::Version:
       return answer(std::string(kProgram) + ' ' + KORVALEN_VERSION + '\n');
+    case A::Scores:
+      return kv::list_ten_best(std::cout, std::cerr);
     case A::Error:
       return bad_usage(cl.error);
     case A::Run:

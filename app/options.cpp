@@ -34,7 +34,7 @@ std::string set_watch(Options& o, std::string_view v) {
   return {};
 }
 
-// --help and --version are answered by the parser itself; their rows only
+// --help, --version and --scores are answers, not settings: their rows only
 // make them known and listed.
 std::string nothing(Options&, std::string_view) {
   return {};
@@ -43,6 +43,8 @@ std::string nothing(Options&, std::string_view) {
 constexpr std::array kRows{
     OptionRow{"help", 'h', nullptr, "show this help and exit", nothing},
     OptionRow{"version", 'V', nullptr, "show the version and exit", nothing},
+    OptionRow{"scores", 0, nullptr, "list the ten best (name, points, rank, date) and exit",
+              nothing},
     OptionRow{"scale", 's', "N", "show N times as large, 1 to 8 (default: from display)",
               set_scale},
     OptionRow{"fullscreen", 'f', nullptr, "start fullscreen (F11 or Alt+Enter toggles it)",
@@ -56,8 +58,7 @@ constexpr std::array kRows{
               [](Options& o, std::string_view v) { return set_path(o.record_demo, v); }},
     OptionRow{"play-demo", 0, "FILE", "play the demo in FILE (Escape ends it, P pauses)",
               [](Options& o, std::string_view v) { return set_path(o.play_demo, v); }},
-    OptionRow{"watch", 0, "N", "watch game N (1 to 10) of the ten best again",
-              set_watch},
+    OptionRow{"watch", 0, "N", "watch game N (1 to 10) of the ten best again", set_watch},
     OptionRow{"autopause", 0, nullptr, "pause when another program takes the keyboard",
               [](Options& o, std::string_view) -> std::string {
                 o.autopause = true;
@@ -155,10 +156,11 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
     }
     if (std::string why = row->apply(out.options, value); !why.empty())
       return fail("option '" + shown + "': " + why);
-    // The first of --help and --version wins over everything after it, as
-    // long as what came before was sound.
+    // The first of --help, --version and --scores wins over everything
+    // after it, as long as what came before was sound.
     if (std::string_view(row->name) == "help") out.action = A::Help;
     if (std::string_view(row->name) == "version") out.action = A::Version;
+    if (std::string_view(row->name) == "scores") out.action = A::Scores;
     if (out.action != A::Run) return out;
   }
   if (out.options.play_demo && out.options.record_demo)
