@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
       return answer(kv::help_text(kProgram));
     case A::Version:
       return answer(std::string(kProgram) + ' ' + KORVALEN_VERSION + '\n');
-    case A::Scores:
+    case A::TenBest:
       return kv::list_ten_best(std::cout, std::cerr);
     case A::Error:
       return bad_usage(cl.error);

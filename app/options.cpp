@@ -34,7 +34,7 @@ std::string set_watch(Options& o, std::string_view v) {
   return {};
 }
 
-// --help, --version and --scores are answers, not settings: their rows only
+// --help, --version and --ten-best are answers, not settings: their rows only
 // make them known and listed.
 std::string nothing(Options&, std::string_view) {
   return {};
@@ -43,7 +43,7 @@ std::string nothing(Options&, std::string_view) {
 constexpr std::array kRows{
     OptionRow{"help", 'h', nullptr, "show this help and exit", nothing},
     OptionRow{"version", 'V', nullptr, "show the version and exit", nothing},
-    OptionRow{"scores", 0, nullptr, "list the ten best (name, points, rank, date) and exit",
+    OptionRow{"ten-best", 0, nullptr, "list the ten best (name, points, rank, date) and exit",
               nothing},
     OptionRow{"scale", 's', "N", "show N times as large, 1 to 8 (default: from display)",
               set_scale},
@@ -156,11 +156,11 @@ ParsedCommandLine parse_command_line(std::span<const char* const> args) {
     }
     if (std::string why = row->apply(out.options, value); !why.empty())
       return fail("option '" + shown + "': " + why);
-    // The first of --help, --version and --scores wins over everything
+    // The first of --help, --version and --ten-best wins over everything
     // after it, as long as what came before was sound.
     if (std::string_view(row->name) == "help") out.action = A::Help;
     if (std::string_view(row->name) == "version") out.action = A::Version;
-    if (std::string_view(row->name) == "scores") out.action = A::Scores;
+    if (std::string_view(row->name) == "ten-best") out.action = A::TenBest;
     if (out.action != A::Run) return out;
   }
   if (out.options.play_demo && out.options.record_demo)

@@ -32,7 +32,7 @@ struct OptionRow {
 std::span<const OptionRow> option_table();
 
 struct ParsedCommandLine {
-  enum class Action { Run, Help, Version, Scores, Error };
+  enum class Action { Run, Help, Version, TenBest, Error };
   Action action = Action::Run;
   Options options;
   std::string error;  // for Error: names the option and what is wrong

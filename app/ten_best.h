@@ -1,5 +1,5 @@
 // The ten best as the command line reaches them: --watch takes one game's
-// script from them, --scores lists them.
+// script from them, --ten-best lists them.
 #pragma once
 
 #include <optional>
@@ -20,7 +20,7 @@ TenBestRead read_ten_best(ScoreTable& table, std::string& where, std::ostream& e
 // watched; names padded by letters, not bytes.
 std::string ten_best_listing(const ScoreTable& table);
 
-// --scores: the listing on `out`, the exit status.
+// --ten-best: the listing on `out`, the exit status.
 int list_ten_best(std::ostream& out, std::ostream& err);
 
 }  // namespace kv

@@ -38,7 +38,7 @@ TEST(CommandLine, AcceptedForms) {
       {{"--help", "--bogus"}, A::Help, 0, false, nullptr},  // nothing after it is looked at
       {{"-V"}, A::Version, 0, false, nullptr},
       {{"--vers"}, A::Version, 0, false, nullptr},
-      {{"--scores", "--bogus"}, A::Scores, 0, false, nullptr},
+      {{"--ten-best", "--bogus"}, A::TenBest, 0, false, nullptr},
       {{"--watch", "10"}, A::Run, 0, false, nullptr},
   };
   for (const Case& c : cases) {

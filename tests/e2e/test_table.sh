@@ -49,10 +49,10 @@ sim_rank=$(sed 's/.*"nivel":"\(.*\)"}$/\1/' <<<"$end")
 [ "${rank//%20/ }" = "${sim_rank:--}" ] || fail "the rank kept is '$rank', the replay's '$sim_rank'"
 
 # Listed, with the rank and date the results screen did not show.
-XDG_STATE_HOME=$E2E_TMP/state "$KORVALEN" --scores >"$E2E_TMP/scores" 2>&1 ||
-  fail "--scores: $(cat "$E2E_TMP/scores")"
+XDG_STATE_HOME=$E2E_TMP/state "$KORVALEN" --ten-best >"$E2E_TMP/scores" 2>&1 ||
+  fail "--ten-best: $(cat "$E2E_TMP/scores")"
 grep -qE "^ 1\. Ana 7 B +$points  ${rank//%20/ } +${date:0:10} ${date:11:5} UTC +korvalen --watch 1\$" \
-  "$E2E_TMP/scores" || fail "--scores lists: $(cat "$E2E_TMP/scores")"
+  "$E2E_TMP/scores" || fail "--ten-best lists: $(cat "$E2E_TMP/scores")"
 
 # Watched again: the same game to its results screen, nothing kept.
 cp "$table" "$E2E_TMP/table.before"
@@ -96,14 +96,14 @@ rc=$(game_exit_status)
 grep -qF "korvalen: $other/korvalen/table: damaged score table (line 4: unknown event 'sideways')" \
   "$E2E_TMP/game.err" || fail "--watch 1: $(cat "$E2E_TMP/game.err")"
 rc=0
-XDG_STATE_HOME=$other "$KORVALEN" --scores >"$E2E_TMP/scores" 2>"$E2E_TMP/scores.err" || rc=$?
-[ "$rc" -eq 0 ] || fail "--scores of a table whose script is damaged ended with status $rc"
+XDG_STATE_HOME=$other "$KORVALEN" --ten-best >"$E2E_TMP/scores" 2>"$E2E_TMP/scores.err" || rc=$?
+[ "$rc" -eq 0 ] || fail "--ten-best of a table whose script is damaged ended with status $rc"
 grep -q "^ 2\. (de antes) .* 5  - .*(not kept to watch)\$" "$E2E_TMP/scores" ||
-  fail "--scores lists: $(cat "$E2E_TMP/scores")"
+  fail "--ten-best lists: $(cat "$E2E_TMP/scores")"
 printf 'korvalen table 1\nentry x\n' >"$other/korvalen/table"
 rc=0
-XDG_STATE_HOME=$other "$KORVALEN" --scores >/dev/null 2>"$E2E_TMP/scores.err" || rc=$?
-[ "$rc" -eq 1 ] || fail "--scores of a damaged table ended with status $rc"
+XDG_STATE_HOME=$other "$KORVALEN" --ten-best >/dev/null 2>"$E2E_TMP/scores.err" || rc=$?
+[ "$rc" -eq 1 ] || fail "--ten-best of a damaged table ended with status $rc"
 grep -qF "$other/korvalen/table: damaged score table (line 2:" "$E2E_TMP/scores.err" ||
-  fail "--scores: $(cat "$E2E_TMP/scores.err")"
+  fail "--ten-best: $(cat "$E2E_TMP/scores.err")"
 note "ok"
