@@ -35,7 +35,10 @@ elseif(NOT KORVALEN_LEAN_SDL MATCHES "^(ON|AUTO|OFF)$")
   message(FATAL_ERROR "KORVALEN_LEAN_SDL is '${KORVALEN_LEAN_SDL}': ON, AUTO or OFF")
 endif()
 
+# A changed recipe, or a deleted cache, configures again (and so rebuilds it).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/lean-sdl.sh)
 if(KORVALEN_LEAN_SDL_PREFIX)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVALEN_LEAN_SDL_PREFIX}/.done)
   message(STATUS "SDL2: the lean one in ${KORVALEN_LEAN_SDL_PREFIX}")
   find_package(Threads REQUIRED)
   add_library(korvalen_lean_sdl2 STATIC IMPORTED)
