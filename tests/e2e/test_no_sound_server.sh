@@ -15,7 +15,8 @@ fi
 : >"$E2E_TMP/empty.so"
 hide="$E2E_TMP/without-sound-servers.sh"
 {
-  echo '#!/bin/sh'
+  # A mount that fails ends it here, so the game never runs with them.
+  printf '#!/bin/sh\nset -e\n'
   for lib in libasound.so.2 libpulse-simple.so.0 libpulse.so.0 libpipewire-0.3.so.0; do
     ldconfig -p | awk -v l="$lib" '$1 == l { print $NF }' | sort -u |
       while read -r path; do echo "mount --bind '$E2E_TMP/empty.so' '$path'"; done
