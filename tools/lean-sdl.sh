@@ -68,6 +68,18 @@ if [ ! -f "$prefix/.done" ]; then
     cmake --build "$work" -j"$jobs" && cmake --install "$work"; } >"$log" 2>&1 ||
     { tail -30 "$log" >&2; echo "lean-sdl: the build failed; the whole log is $log" >&2; exit 1; }
   rm -rf "$work"
+  # SDL leaves out, without a word, a back-end whose headers it does not find.
+  missing=()
+  for want in VIDEO_DRIVER_X11 VIDEO_DRIVER_WAYLAND AUDIO_DRIVER_ALSA AUDIO_DRIVER_PULSEAUDIO \
+    AUDIO_DRIVER_PIPEWIRE; do
+    grep -q "^#define SDL_${want}_DYNAMIC " "$prefix/include/SDL2/SDL_config.h" || missing+=("$want")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    rm -rf "$prefix"
+    echo "lean-sdl: SDL2 was built without ${missing[*]}: their development packages are" \
+      "missing (bash tools/install-deps.sh test installs them); the log is $log" >&2
+    exit 1
+  fi
   touch "$prefix/.done"
 fi
 echo "$prefix"
