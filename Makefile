@@ -3,6 +3,11 @@ BUILD ?= build
 JOBS ?= 2
 
 WINDOWS_BUILD ?= build-windows
+# Which SDL2 the game links (cmake/lean_sdl.cmake): the lean one, built once
+# from Debian's source into ~/.cache/korvalen-sdl, for `make build` and all
+# that follows from it; `make play` takes it only if it is built already.
+LEAN_SDL ?= ON
+PLAY_LEAN_SDL ?= AUTO
 
 .PHONY: all deps build play board test clang sanitize fuzz bench clean web-deps web test-web serve-web \
 	windows test-windows
@@ -13,14 +18,17 @@ deps:
 	@bash tools/install-deps.sh test
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=ON -DKORVALEN_BENCH=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=ON -DKORVALEN_BENCH=ON \
+		-DKORVALEN_LEAN_SDL=$(LEAN_SDL) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 # Only what the game needs, so that a first game comes quickly; the tests'
-# packages and targets are left to `make test`. The build tree is the same one.
+# packages and targets are left to `make test`, and so is building the lean
+# SDL2 (a minute or three). The build tree is the same one.
 play:
 	@bash tools/install-deps.sh play
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF \
+		-DKORVALEN_LEAN_SDL=$(PLAY_LEAN_SDL) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target korvalen
 	cd assets && ../$(BUILD)/korvalen
 
@@ -30,7 +38,8 @@ play:
 BOARD_PORT ?= 8080
 board: web
 	@bash tools/install-deps.sh board
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALEN_TESTS=OFF -DKORVALEN_BENCH=OFF \
+		-DKORVALEN_LEAN_SDL=$(PLAY_LEAN_SDL) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target korvalen-board
 	$(BUILD)/korvalen-board --port $(BOARD_PORT) --data-dir assets --web $(WEB_BUILD)
 

@@ -277,7 +277,7 @@ int main() {
   kv::TForm& field = *project->Form1;
   field.Invalidate(kv::Rect::of(0, 0, field.ClientWidth(), field.ClientHeight()));
   field.Update();
-  // The form painted into the front end's picture; presenting it hands it to
+  // Presenting the form's picture puts the front end's captions, if any, on
   // the page's window, which is not on the canvas yet.
   auto* window = static_cast<kv::FrontWindow*>(field.Port());
   const kv::Rect all = kv::Rect::of(0, 0, field.ClientWidth(), field.ClientHeight());

@@ -81,8 +81,27 @@ sleep 0.5
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}  # the same device for game and floor
 
 # ---- start-up
+# Beside the game: the same game on Debian's libSDL2 (built beside the lean
+# one, cmake/lean_sdl.cmake), and the build before the sound rewrite, built
+# once from the history (bench/before_build.sh) for the start-up goal.
+before_rev=ed32b67
+log "the game as it was at $before_rev"
+before=$(bash "$root/bench/before_build.sh" "$before_rev")
+system=$BUILD/system-sdl/korvalen
+[ -x "$system" ] || system=""
 log "start-up"
 "$bin/korvalen-bench-startup" 7 "$BUILD/korvalen" >"$out/start_game.txt" 2>/dev/null
+# Interleaved, so that a change of load falls on both alike.
+for round in 1 2 3; do
+  if [ -n "$before" ]; then "$bin/korvalen-bench-startup" 5 "$before" >"$out/start_before$round.txt" 2>/dev/null; fi
+  "$bin/korvalen-bench-startup" 5 "$BUILD/korvalen" >"$out/start_lean$round.txt" 2>/dev/null
+  if [ -n "$system" ]; then "$bin/korvalen-bench-startup" 5 "$system" >"$out/start_system$round.txt" 2>/dev/null; fi
+done
+# The median of the three rounds' medians.
+start_of() { cat "$out"/start_"$1"[123].txt 2>/dev/null | awk '/median/ {print $2}' | median; }
+start_lean=$(start_of lean)
+start_before=$(start_of before)
+start_system=$(start_of system)
 "$bin/korvalen-bench-startup" 7 "$bin/korvalen-bench-floor" --seconds 3 >"$out/start_floor.txt" 2>/dev/null
 "$bin/korvalen-bench-startup" 5 "$bin/korvalen-bench-floor" --seconds 3 --no-music >"$out/start_nomusic.txt" 2>/dev/null
 "$bin/korvalen-bench-startup" 5 "$bin/korvalen-bench-floor" --seconds 3 --no-audio >"$out/start_noaudio.txt" 2>/dev/null
@@ -150,7 +169,7 @@ kill "$game" "$floor" 2>/dev/null || true
 
 # ---- what the game maps and holds with the stock theme and a player's own
 log "libraries and memory with the stock theme and a player's own Tema.mid (about 20 s)"
-bash "$root/bench/theme_memory.sh" "$BUILD/korvalen" "$root/assets" >"$out/theme_memory.txt"
+bash "$root/bench/theme_memory.sh" "$BUILD/korvalen" "$root/assets" $system >"$out/theme_memory.txt"
 
 # ---- cue start delay, from a disk-audio recording: asleep between cues as
 # the game is, beside awake as the device was before (the peer column)
@@ -162,6 +181,7 @@ rm -f "$out/cue.raw"
 awk -v paint="$paint_us" -v meteor="$meteor_us" -v simrate="$sim_rate" -v paintedrate="$painted_rate" \
     -v simcpu="$sim_cpu_ms" -v games="$game_s" -v longgrowth="$long_growth" \
     -v sg="$start_game" -v sf="$start_floor" -v snm="$start_nomusic" -v sna="$start_noaudio" \
+    -v sl="$start_lean" -v sb="$start_before" -v ss="$start_system" -v brev="$before_rev" \
     -v alive="$alive" -v hit="$hit" -v fsv="$(printf '%s;' "${fs_variants[@]}")" \
     -v fs0="$(paste -sd' ' "$out/fs0.txt")" -v fs1="$(paste -sd' ' "$out/fs1.txt")" '
 function med3(a, b, c) { return a < b ? (b < c ? b : (a < c ? c : a)) : (a < c ? a : (b < c ? c : b)) }
@@ -210,6 +230,13 @@ END {
   row("start-up to first frame", "<150 ms", sprintf("%.0f ms", sg), sprintf("%.0f ms", sf), sprintf("%.2f", sg / sf),
       sg < 150 ? "ok" : "FAIL")
   row("  floor without music / without audio", "-", sprintf("%.0f / %.0f", snm, sna), "", "", "")
+  if (sb != "nan" && sb > 0)
+    row("start-up against " brev " (before the sound)", "<=0.7x", sprintf("%.0f ms", sl), sprintf("%.0f ms", sb),
+        sprintf("%.2f", sl / sb), sl / sb <= 0.7 ? "ok" : "FAIL")
+  else
+    row("start-up against " brev " (before the sound)", "<=0.7x", sprintf("%.0f ms", sl), "not built", "", "")
+  if (ss != "nan" && ss > 0)
+    row("  the same game on Debian\047s libSDL2", "-", sprintf("%.0f ms", ss), sprintf("%.0f ms", sb), sb > 0 ? sprintf("%.2f", ss / sb) : "", "")
   hw = hwm["b3"] / 1024
   row("peak RSS in a real game", "<20 MB", sprintf("%.1f MB", hw), sprintf("%.1f MB", frss["b3"] / 1024),
       sprintf("%.2f", hwm["b3"] / frss["b3"]), hw < 20 ? "ok" : "FAIL")

@@ -13,7 +13,8 @@ set(KORVALEN_INSTALL_DATADIR share/games/korvalen CACHE STRING "Where the pictur
 set(KORVALEN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/korvalen)
 set(KORVALEN_APP_ID io.github.korvalen.Korvalen)
 
-install(TARGETS korvalen RUNTIME DESTINATION ${KORVALEN_INSTALL_GAMEDIR})
+# The program on Debian's libSDL2 (cmake/lean_sdl.cmake).
+install(TARGETS ${KORVALEN_PACKAGED_PROGRAM} RUNTIME DESTINATION ${KORVALEN_INSTALL_GAMEDIR})
 
 # Only what the game opens at run time; assets/formdata is built into it.
 install(FILES
@@ -30,7 +31,11 @@ file(RELATIVE_PATH KORVALEN_BIN_TO_GAME
 # The program started directly, not through the launcher, finds its data too.
 file(RELATIVE_PATH KORVALEN_GAME_TO_DATA
      ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_GAMEDIR} ${CMAKE_INSTALL_PREFIX}/${KORVALEN_INSTALL_DATADIR})
-target_compile_definitions(korvalen PRIVATE KORVALEN_DATA_FROM_GAME="${KORVALEN_GAME_TO_DATA}")
+set(programs korvalen ${KORVALEN_PACKAGED_PROGRAM})
+list(REMOVE_DUPLICATES programs)
+foreach(program ${programs})
+  target_compile_definitions(${program} PRIVATE KORVALEN_DATA_FROM_GAME="${KORVALEN_GAME_TO_DATA}")
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/korvalen.in ${CMAKE_BINARY_DIR}/packaging/korvalen
                @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/korvalen DESTINATION ${KORVALEN_INSTALL_BINDIR})

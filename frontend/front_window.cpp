@@ -17,10 +17,43 @@ FrontWindow::~FrontWindow() {
   owner_.forget(this);
 }
 
+bool FrontWindow::fits(const Surface& s) const {
+  return s.pixels != nullptr && s.width == width_ && s.height == height_;
+}
+
+bool FrontWindow::overlaid() const {
+  return dim_ || sign_ || !notes_.empty();
+}
+
 Surface FrontWindow::surface() {
+  // With nothing drawn over it, the form paints straight into the window.
+  if (pixels_.empty() && !overlaid()) {
+    Surface out = inner_->surface();
+    if (fits(out)) return out;
+  }
   // Made on first use, so a window that is never painted costs nothing.
   if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
   return Surface{pixels_.data(), width_, height_, width_};
+}
+
+void FrontWindow::keep_apart() {
+  if (!pixels_.empty()) return;
+  // Nothing was over the form's picture, so the window holds exactly that.
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  const Surface in = inner_->surface();
+  if (!fits(in)) return;
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_,
+                in.pixels + static_cast<std::ptrdiff_t>(y) * in.pitch,
+                sizeof(std::uint32_t) * static_cast<std::size_t>(width_));
+}
+
+void FrontWindow::rejoin() {
+  if (overlaid() || pixels_.empty() || !fits(inner_->surface())) return;
+  // The window gets the form's whole picture back, shown or not, before the
+  // copy goes.
+  compose(Rect::of(0, 0, width_, height_));
+  std::vector<std::uint32_t>().swap(pixels_);
 }
 
 void FrontWindow::compose(Rect area) {
@@ -74,6 +107,7 @@ void FrontWindow::hide() {
 }
 
 void FrontWindow::set_sign(std::optional<CaptionOverlay> sign) {
+  if (sign) keep_apart();
   Rect area = sign_ ? sign_->bounds() : Rect{};
   sign_ = std::move(sign);
   if (sign_) {
@@ -81,20 +115,25 @@ void FrontWindow::set_sign(std::optional<CaptionOverlay> sign) {
     area = area.unite(sign_->bounds());
   }
   if (shown_) refresh(area);
+  rejoin();
 }
 
 void FrontWindow::set_dim(bool on) {
   if (on == dim_) return;
+  if (on) keep_apart();
   dim_ = on;
   if (shown_) refresh(Rect::of(0, 0, width_, height_));
+  rejoin();
 }
 
 void FrontWindow::set_notes(std::vector<CaptionOverlay> notes) {
+  if (!notes.empty()) keep_apart();
   Rect area;
   for (const CaptionOverlay& n : notes_) area = area.unite(n.bounds());
   notes_ = std::move(notes);
   for (const CaptionOverlay& n : notes_) area = area.unite(n.bounds());
   if (shown_) refresh(area);
+  rejoin();
 }
 
 }  // namespace kv

@@ -1,7 +1,10 @@
-// A game window as the front end hands it to a form: the form paints into a
+// A game window as the front end hands it to a form. While something is drawn
+// over the form (a caption, the pause's dimming) the form paints into a
 // picture of its own, and each present copies the changed part onto the real
-// window with the front end's captions on top. Taking a caption away shows
-// the form's picture again, which never held it.
+// window with the captions on top; taking a caption away shows the form's
+// picture again, which never held it. With nothing over it, the form paints
+// straight into the real window and no copy is kept. An overlay added here
+// must count in overlaid() and take the copy (keep_apart) before it is drawn.
 #pragma once
 
 #include <cstdint>
@@ -40,13 +43,19 @@ class FrontWindow : public WindowPort {
  private:
   void refresh(Rect area);
   void compose(Rect area);
+  bool fits(const Surface& s) const;
+  bool overlaid() const;
+  // Takes the form's picture apart from the window's, before an overlay.
+  void keep_apart();
+  // Drops that copy once nothing is over the picture any more.
+  void rejoin();
 
   FrontEnd& owner_;
   std::unique_ptr<WindowPort> inner_;
   int width_, height_;
   bool shown_ = false;
   bool dim_ = false;
-  std::vector<std::uint32_t> pixels_;  // the form's own picture
+  std::vector<std::uint32_t> pixels_;  // the form's own picture, while overlaid
   std::optional<CaptionOverlay> sign_;
   std::vector<CaptionOverlay> notes_;
 };

@@ -31,7 +31,10 @@ std::shared_ptr<const GifPicture> embedded_picture(std::string_view name) {
   const auto bytes = embedded_file(name);
   if (bytes.empty())
     throw EInvalidGraphic("no picture named " + std::string(name) + " is built in");
-  auto pic = std::make_shared<const GifPicture>(decode_gif(bytes, std::string(name) + ".gif"));
+  GifPicture decoded = decode_gif(bytes, std::string(name) + ".gif");
+  // Kept for the whole game: as palette indices where they fit.
+  for (GifFrame& f : decoded.frames) compact(f.image);
+  auto pic = std::make_shared<const GifPicture>(std::move(decoded));
   cache.emplace(std::string(name), pic);
   return pic;
 }

@@ -48,34 +48,67 @@ void Painter::ellipse(Rect r, std::uint32_t pen, std::uint32_t brush) {
   }
 }
 
+namespace {
+
+// A picture's rows as 32-bit pixels, however the picture is kept.
+struct PlainRow {
+  const std::uint32_t* p;
+  std::uint32_t operator[](int i) const { return p[i]; }
+};
+struct IndexedRow {
+  const std::uint8_t* p;
+  const std::uint32_t* palette;
+  std::uint32_t operator[](int i) const { return palette[p[i]]; }
+};
+
+template <typename Draw>
+void with_rows(const RgbaImage& img, Draw draw) {
+  if (img.indexed()) {
+    draw([&](int y) {
+      return IndexedRow{img.indices.data() + static_cast<std::size_t>(y) * img.width,
+                        img.palette.data()};
+    });
+  } else {
+    draw([&](int y) {
+      return PlainRow{img.pixels.data() + static_cast<std::size_t>(y) * img.width};
+    });
+  }
+}
+
+}  // namespace
+
 void Painter::image(const RgbaImage& img, int x, int y, Rect box) {
   const Rect r = Rect::of(x, y, img.width, img.height).intersect(box).intersect(clip_);
   if (r.empty()) return;
-  for (int py = r.top; py < r.bottom; ++py) {
-    const std::uint32_t* src = img.pixels.data() + static_cast<std::size_t>(py - y) * img.width;
-    std::uint32_t* dst = row(s_, py);
-    for (int px = r.left; px < r.right; ++px) {
-      const std::uint32_t p = src[px - x];
-      if (p >> 24) dst[px] = p & 0xFFFFFFu;
+  with_rows(img, [&](auto source_row) {
+    for (int py = r.top; py < r.bottom; ++py) {
+      const auto src = source_row(py - y);
+      std::uint32_t* dst = row(s_, py);
+      for (int px = r.left; px < r.right; ++px) {
+        const std::uint32_t p = src[px - x];
+        if (p >> 24) dst[px] = p & 0xFFFFFFu;
+      }
     }
-  }
+  });
 }
 
 void Painter::stretched(const RgbaImage& img, Rect box) {
   if (box.empty() || img.width <= 0 || img.height <= 0) return;
   const Rect r = box.intersect(clip_);
-  for (int py = r.top; py < r.bottom; ++py) {
-    const int sy =
-        static_cast<int>(static_cast<long long>(py - box.top) * img.height / box.height());
-    const std::uint32_t* src = img.pixels.data() + static_cast<std::size_t>(sy) * img.width;
-    std::uint32_t* dst = row(s_, py);
-    for (int px = r.left; px < r.right; ++px) {
-      const int sx =
-          static_cast<int>(static_cast<long long>(px - box.left) * img.width / box.width());
-      const std::uint32_t p = src[sx];
-      if (p >> 24) dst[px] = p & 0xFFFFFFu;
+  with_rows(img, [&](auto source_row) {
+    for (int py = r.top; py < r.bottom; ++py) {
+      const int sy =
+          static_cast<int>(static_cast<long long>(py - box.top) * img.height / box.height());
+      const auto src = source_row(sy);
+      std::uint32_t* dst = row(s_, py);
+      for (int px = r.left; px < r.right; ++px) {
+        const int sx =
+            static_cast<int>(static_cast<long long>(px - box.left) * img.width / box.width());
+        const std::uint32_t p = src[sx];
+        if (p >> 24) dst[px] = p & 0xFFFFFFu;
+      }
     }
-  }
+  });
 }
 
 void Painter::mask(const Mask& m, int x, int y, std::uint32_t pixel) {

@@ -159,10 +159,16 @@ TEST(FrontEnd, PausedGameResumesExactly) {
       EXPECT_TRUE(paused.front.paused());
       EXPECT_TRUE(has_pixel(paused.shown(paused.project->Form1), kFieldMiddle, 0x00FF00))
           << "no sign over the field while paused";
+      EXPECT_NE(paused.project->Form1->GetSurface().pixels,
+                paused.shown(paused.project->Form1).pixels)
+          << "the field paints into the window under the sign";
     }
   }
   EXPECT_EQ(paused.sound_pauses, (std::vector<bool>{true, false, true, false, true, false}));
   EXPECT_FALSE(paused.front.paused());
+  // Nothing over the field any more: it paints straight into the window, with
+  // no copy of its picture kept.
+  EXPECT_EQ(paused.project->Form1->GetSurface().pixels, paused.shown(paused.project->Form1).pixels);
 }
 
 // Nobody at the keyboard yet: the field shows its first picture and a

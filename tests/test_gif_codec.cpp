@@ -8,6 +8,8 @@
 
 #include "platform/errors.h"
 #include "platform/gif_codec.h"
+#include "platform/image.h"
+#include "platform/surface.h"
 
 namespace kv {
 namespace {
@@ -375,6 +377,41 @@ TEST_F(GifFileTest, FileErrorsNameThePath) {
   EXPECT_EQ(error_of(empty), empty + ": empty file");
   const std::string text = write("text.gif", {'h', 'e', 'l', 'l', 'o', '!', '!'});
   EXPECT_EQ(error_of(text), text + ": not a GIF picture");
+}
+
+// The game keeps its built-in pictures as palette indices where they fit:
+// every pixel reads and paints back the same, and a picture of more than 256
+// colours stays as it was.
+TEST(PictureStorage, CompactKeepsEveryPixel) {
+  struct Case {
+    const char* name;
+    int colours;
+    bool indexed;
+  };
+  for (const Case& c : {Case{"one colour", 1, true}, Case{"clear and opaque", 2, true},
+                        Case{"256 colours", 256, true}, Case{"257 colours", 257, false}}) {
+    SCOPED_TRACE(c.name);
+    RgbaImage img{40, 30, {}, {}, {}};
+    for (int i = 0; i < img.width * img.height; ++i) {
+      const std::uint32_t n = static_cast<std::uint32_t>(i * 7 % c.colours);
+      img.pixels.push_back(n == 0 ? kClear : 0xFF000000u | (n * 0x010203u));
+    }
+    const RgbaImage plain = img;
+    compact(img);
+    EXPECT_EQ(img.indexed(), c.indexed);
+    EXPECT_EQ(plain_pixels(img), plain.pixels);
+    std::vector<std::uint32_t> a(64 * 48, 0x123456), b = a;
+    Painter(Surface{a.data(), 64, 48, 64}, Rect::of(0, 0, 64, 48))
+        .image(plain, 3, 5, Rect::of(0, 0, 64, 48));
+    Painter(Surface{b.data(), 64, 48, 64}, Rect::of(0, 0, 64, 48))
+        .image(img, 3, 5, Rect::of(0, 0, 64, 48));
+    EXPECT_EQ(a, b) << "painted differently";
+    Painter(Surface{a.data(), 64, 48, 64}, Rect::of(0, 0, 64, 48))
+        .stretched(plain, Rect::of(1, 2, 61, 45));
+    Painter(Surface{b.data(), 64, 48, 64}, Rect::of(0, 0, 64, 48))
+        .stretched(img, Rect::of(1, 2, 61, 45));
+    EXPECT_EQ(a, b) << "stretched differently";
+  }
 }
 
 }  // namespace

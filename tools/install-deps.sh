@@ -22,8 +22,10 @@ board=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev)
 # Everything else: unit tests, benchmarks, sanitizers and fuzzers, the
 # end-to-end tests in a private X server, and the package checks.
 # SDL_mixer only for the benchmarks' floor program and the sound fuzzer.
+# dpkg-dev and PipeWire's headers for the lean SDL2 (tools/lean-sdl.sh), whose
+# other headers come with libsdl2-dev.
 test=(
-  dpkg-dev libgtest-dev libbenchmark-dev libsdl2-mixer-dev
+  dpkg-dev libpipewire-0.3-dev libgtest-dev libbenchmark-dev libsdl2-mixer-dev
   fluidsynth vorbis-tools
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils openbox wmctrl imagemagick sox weston

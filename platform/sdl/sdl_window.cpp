@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <vector>
+
 #include "platform/errors.h"
 
 namespace kv {
@@ -17,9 +19,10 @@ SdlWindow::SdlWindow(const WindowSpec& desc, Uint32 extra_flags, WindowLook look
   if (look.resizable) SDL_SetWindowMinimumSize(win_.get(), desc.client_width, desc.client_height);
   presenter_ = std::make_unique<SdlPresenter>(win_.get(), desc.client_width, desc.client_height);
   if (desc.icon) {
-    const SurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(desc.icon->pixels.data()), desc.icon->width, desc.icon->height,
-        32, desc.icon->width * 4, SDL_PIXELFORMAT_ARGB8888));
+    std::vector<std::uint32_t> pixels = plain_pixels(*desc.icon);
+    const SurfacePtr icon(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), desc.icon->width, desc.icon->height, 32,
+                                           desc.icon->width * 4, SDL_PIXELFORMAT_ARGB8888));
     if (icon) SDL_SetWindowIcon(win_.get(), icon.get());
   }
 }
