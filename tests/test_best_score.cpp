@@ -17,23 +17,18 @@
 #include <string>
 
 #include "frontend/best_score.h"
+#include "store_test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-long lines(const std::string& s) {
-  return std::count(s.begin(), s.end(), '\n');
-}
+using store_test::lines;
 
 class BestScoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("korvalen-best-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = store_test::fresh_folder("korvalen-best-");
     path = (dir / "korvalen" / "best").string();
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -44,8 +39,7 @@ class BestScoreTest : public ::testing::Test {
   }
   std::optional<std::string> on_disk() const {
     if (!fs::exists(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return store_test::file_text(path);
   }
   // Whatever besides the best file and its lock sits in its folder
   // (left-over temporaries).
@@ -202,18 +196,14 @@ TEST_F(BestScoreTest, KillAtAnyInstantLeavesOldOrNewBest) {
   put("1\n");
   int last = 1;
   for (int round = 0; round < 150; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::ostringstream quiet;
-      kv::BestScore best(path, quiet);
-      for (int p = last + 1;; ++p) best.offer(p);
-    }
     // Spread over the first few writes (each costs two fsyncs).
-    ::usleep(static_cast<useconds_t>((round * 7919) % 4000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    store_test::kill_writer_after(
+        [&] {
+          std::ostringstream quiet;
+          kv::BestScore best(path, quiet);
+          for (int p = last + 1;; ++p) best.offer(p);
+        },
+        static_cast<useconds_t>((round * 7919) % 4000));
     std::ostringstream err;
     kv::BestScore after(path, err);
     ASSERT_EQ(err.str(), "") << "round " << round;
@@ -269,8 +259,7 @@ TEST_F(BestScoreTest, StaleTemporariesAreCleared) {
   std::ostringstream err;
   EXPECT_TRUE(kv::BestScore(path, err).offer(4));
   for (const char* name : ours) EXPECT_FALSE(fs::exists(folder / name)) << name;
-  for (const char* name : theirs)
-    EXPECT_TRUE(fs::exists(folder / name)) << name;
+  for (const char* name : theirs) EXPECT_TRUE(fs::exists(folder / name)) << name;
   EXPECT_EQ(on_disk(), "4\n");
 }
 

@@ -2,16 +2,8 @@
 // store's rules (the best score of before, damage told once and left alone,
 // two games writing together, a kill at any instant).
 #include <gtest/gtest.h>
-#include <unistd.h>
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/wait.h>
-#endif
 
-#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,14 +13,13 @@
 #include "frontend/score_table.h"
 #include "frontend/table_keeper.h"
 #include "platform/text.h"
+#include "store_test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-long lines(const std::string& s) {
-  return std::count(s.begin(), s.end(), '\n');
-}
+using store_test::lines;
 
 kv::TableEntry game(int points, std::string name = "", std::string script = "0 up\n") {
   kv::TableEntry e;
@@ -217,20 +208,13 @@ TEST(NamePrompt, EveryCharacterANameMayHoldHasAGlyph) {
 class TableKeeperTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("korvalen-table-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = store_test::fresh_folder("korvalen-table-");
     best = (dir / "best").string();
     path = (dir / "table").string();
   }
   void TearDown() override { fs::remove_all(dir); }
   void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  std::string on_disk() const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string on_disk() const { return store_test::file_text(path); }
   kv::TableKeeper keeper(std::ostream& err, std::optional<int> old_best = std::nullopt) {
     return kv::TableKeeper(kv::table_file_store(path, best), err, old_best);
   }
@@ -358,17 +342,13 @@ TEST_F(TableKeeperTest, KillAtAnyInstantLeavesOldOrNewTable) {
   for (int i = 0; i < 3000; ++i) script += std::to_string(i * 10) + " up\n";  // a long game
   std::size_t kept = 0;
   for (int round = 0; round < 60; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::ostringstream quiet;
-      kv::TableKeeper k = keeper(quiet);
-      for (int p = 1;; ++p) k.enter(game(p, "", script));
-    }
-    ::usleep(static_cast<useconds_t>((round * 7919) % 20000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    store_test::kill_writer_after(
+        [&] {
+          std::ostringstream quiet;
+          kv::TableKeeper k = keeper(quiet);
+          for (int p = 1;; ++p) k.enter(game(p, "", script));
+        },
+        static_cast<useconds_t>((round * 7919) % 20000));
     std::ostringstream err;
     kv::TableKeeper after = keeper(err);
     ASSERT_EQ(err.str(), "") << "round " << round;
