@@ -20,16 +20,11 @@ constexpr std::size_t kMaxDemoBytes = 64u << 20;
 // The Nth game of the ten best, its script read as --play-demo reads one.
 std::optional<int> open_watched_game(int n, DemoFiles& files,
                                      int (*bad_usage)(const std::string& why), std::ostream& err) {
-  ScoreTable table;
-  std::string name;
-  switch (read_ten_best(table, name, err)) {
-    case TenBestRead::Missing:
-      return bad_usage("option '--watch': no game is kept to be watched yet (no " + name + ")");
-    case TenBestRead::Failed:
-      return 1;
-    case TenBestRead::Ok:
-      break;
-  }
+  const std::optional<ScoreTable> kept = kept_ten_best(err);
+  if (!kept) return 1;
+  const ScoreTable& table = *kept;
+  const std::string name = printable(default_table_path());
+  if (table.empty()) return bad_usage("option '--watch': no game is kept in the ten best yet");
   if (static_cast<std::size_t>(n) > table.size())
     return bad_usage("option '--watch': the ten best hold " + std::to_string(table.size()) +
                      (table.size() == 1 ? " game" : " games") + " so far, not " +

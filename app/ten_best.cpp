@@ -1,12 +1,9 @@
 #include "app/ten_best.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "frontend/best_score.h"
 #include "frontend/table_keeper.h"
-#include "platform/atomic_file.h"
-#include "platform/printable.h"
 
 namespace kv {
 
@@ -28,33 +25,17 @@ std::string padded(const std::string& utf8, std::size_t width) {
 
 }  // namespace
 
-TenBestRead read_ten_best(ScoreTable& table, std::string& where, std::ostream& err) {
-  const std::string path = default_table_path();
+std::optional<ScoreTable> kept_ten_best(std::ostream& err) {
+  const std::string best_path = default_best_score_path();
+  const std::string path = best_path.empty() ? std::string() : default_table_path();
   if (path.empty()) {
     err << kProgram << ": " << kNoTableFolder << '\n';
-    return TenBestRead::Failed;
+    return std::nullopt;
   }
-  where = printable(path);
-  std::string text;
-  switch (read_small_file(path, kMaxTableBytes + 1, text)) {
-    case FileRead::Missing:
-      return TenBestRead::Missing;
-    case FileRead::NotAFile:
-    case FileRead::Failed:
-      err << kProgram << ": " << where << ": cannot read the score table (" << text << ")\n";
-      return TenBestRead::Failed;
-    case FileRead::Ok:
-      break;
-  }
-  try {
-    if (text.size() > kMaxTableBytes)
-      throw TableError(1, "larger than " + std::to_string(kMaxTableBytes >> 20) + " MB");
-    table = parse_table(text);
-  } catch (const TableError& e) {
-    err << kProgram << ": " << where << ": damaged score table (" << e.what() << ")\n";
-    return TenBestRead::Failed;
-  }
-  return TenBestRead::Ok;
+  const BestScore best(best_path, err);
+  const TableKeeper keeper(table_file_store(path, best_path), err, best.best());
+  if (!keeper.keeping()) return std::nullopt;
+  return keeper.table();
 }
 
 std::string ten_best_listing(const ScoreTable& table) {
@@ -77,28 +58,12 @@ std::string ten_best_listing(const ScoreTable& table) {
 }
 
 int list_ten_best(std::ostream& out, std::ostream& err) {
-  ScoreTable table;
-  std::string where;
-  switch (read_ten_best(table, where, err)) {
-    case TenBestRead::Failed:
-      return 1;
-    case TenBestRead::Missing: {
-      // Before the first table, the best score of before stands in it.
-      BestScore best(default_best_score_path(), err);
-      if (best.best()) {
-        TableEntry old;
-        old.points = *best.best();
-        table.insert(std::move(old));
-      }
-      break;
-    }
-    case TenBestRead::Ok:
-      break;
-  }
-  if (table.empty())
+  const std::optional<ScoreTable> table = kept_ten_best(err);
+  if (!table) return 1;
+  if (table->empty())
     out << "No game is kept in the ten best yet.\n";
   else
-    out << ten_best_listing(table);
+    out << ten_best_listing(*table);
   out.flush();
   return out ? 0 : 1;
 }

@@ -10,11 +10,10 @@
 
 namespace kv {
 
-enum class TenBestRead { Ok, Missing, Failed };
-
-// Reads the table's file into `table`. Missing: no table is kept yet (`where`
-// names the file). Failed: what is wrong was told on `err`, file named.
-TenBestRead read_ten_best(ScoreTable& table, std::string& where, std::ostream& err);
+// The table as a game would find it (the best score of before standing in
+// it while there is none); none when it cannot be read, which was told on
+// `err` with the file named.
+std::optional<ScoreTable> kept_ten_best(std::ostream& err);
 
 // One line per game: place, name, points, rank, date, and whether it can be
 // watched; names padded by letters, not bytes.
