@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         project.Form1->Port(), project.Form2->Port(), [&] { return project.unit1.segundos; }, &best,
         &table,
         // As the results screen will show it, from the playing field's label.
-        [&] { return kv::cp1252_to_utf8(project.RankText().value_or(std::string())); },
+        [&] { return kv::cp1252_to_utf8(project.ResultsRankText()); },
         [&] { return demo_backend->recorded(); });
     // The first game waits for the player, who may not be at the keyboard
     // yet; another game was just asked for with a key.

@@ -15,3 +15,8 @@ std::optional<std::string> Project1::RankText() const {
   if (!Form1) return std::nullopt;
   return Form1->Labelnivel->Caption();
 }
+
+std::string Project1::ResultsRankText() const {
+  if (const auto rank = RankText()) return *rank;
+  return Form2 ? Form2->Label8->Caption() : std::string();
+}

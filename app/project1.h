@@ -23,6 +23,9 @@ struct Project1 {
   // The rank the playing field shows, for the results screen; nothing once
   // the playing field is disposed of.
   std::optional<std::string> RankText() const;
+  // The rank as the results screen shows it (Windows-1252): the playing
+  // field's while it lives, then the copy the results screen took of it.
+  std::string ResultsRankText() const;
 
   kv::TApplication Application;
   Unit1 unit1;

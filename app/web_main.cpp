@@ -69,16 +69,14 @@ std::unique_ptr<demo::DemoBackend> recorder;
 std::unique_ptr<Project1> project;
 std::unique_ptr<demo::Tracer> tracer;
 bool results_told = false;
-std::string last_rank;  // the field's, which goes with it at the hand-over
 
 std::string rank_text() {
-  if (project->RankText()) last_rank = kv::cp1252_to_utf8(*project->RankText());
-  return last_rank;
+  return kv::cp1252_to_utf8(project->ResultsRankText());
 }
 
 void tell_results() {
   const kv::PageResults r{.points = project->unit1.segundos,
-                          .rank = last_rank,
+                          .rank = rank_text(),
                           .script = recorder->recorded(),
                           .place = front->entered(),
                           .name = table->offered_name(),
@@ -103,7 +101,6 @@ bool create_game() {
     return false;
   }
   results_told = false;
-  last_rank.clear();
   if (front)
     front->begin_game(
         project->Form1->Port(), project->Form2->Port(), [] { return project->unit1.segundos; },
@@ -136,7 +133,6 @@ void instant() {
   kv::TApplication& app = project->Application;
   app.ProcessInstant();
   if (recorder) catch_up(app);
-  if (project->Form1) rank_text();
   if (front && app.Terminated() && front->play_again()) {
     // The old windows leave the canvas before the new field takes it.
     if (create_game()) {
