@@ -1,6 +1,7 @@
-// GIF reading over giflib, record by record, from memory or straight from the file. Every
-// size is checked against the decoding budget before the memory for it is taken, so a
-// hostile file costs at most a bounded amount of memory, and a large honest one loads.
+// GIF reading over giflib, record by record, from memory or straight from the file; the
+// codes of the image data are decoded by GifLzw (gif_lzw.h). Every size is checked
+// against the decoding budget before the memory for it is taken, so a hostile file costs
+// at most a bounded amount of memory, and a large honest one loads.
 //
 // Choices made where GIF leaves room:
 //  - A frame that reaches outside the logical screen is clipped to it, as browsers do.
@@ -26,6 +27,7 @@
 
 #include "platform/decode_budget.h"
 #include "platform/errors.h"
+#include "platform/gif_lzw.h"
 
 namespace kv {
 namespace {
@@ -182,7 +184,6 @@ class Decoder {
       fail_corrupt(name_, "screen descriptor misread");
     screen_bytes_ = std::uint64_t{4} * width_ * height_;
     if (screen_bytes_ + kFrameOverhead > kDecodeBudgetBytes) over_budget(1);
-    canvas_.assign(static_cast<std::size_t>(width_) * height_, 0);
 
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -197,7 +198,8 @@ class Decoder {
       }
     }
     if (picture_.frames.empty()) fail(name_, "no picture in the GIF file");
-    picture_.frames.back().image.pixels = std::move(canvas_);
+    if (!picture_.frames.back().image.indexed())
+      picture_.frames.back().image.pixels = std::move(canvas_);
     finish_delays();
     return std::move(picture_);
   }
@@ -278,16 +280,75 @@ class Decoder {
     if (control_.transparent >= 0) colours[control_.transparent] = 0;
 
     indices_.resize(static_cast<std::size_t>(area));
-    // One call for the whole image: giflib's per-call overhead is most of the cost of
-    // small pictures. The size fits an int because it is within the budget.
-    if (DGifGetLine(gif_, indices_.data(), static_cast<int>(area)) == GIF_ERROR)
-      giflib_failed(gif_->Error);
+    read_pixels(frame_text);
 
-    if (!picture_.frames.empty()) picture_.frames.back().image.pixels = canvas_;
+    GifFrame frame;
+    if (picture_.frames.empty() && rect.left == 0 && rect.top == 0 && rect.width == width_ &&
+        rect.height == height_) {
+      frame.image = keep_indexed(rect, desc.Interlace, colours, frame_text, map->ColorCount);
+    } else {
+      paint_on_canvas(rect, shown, desc.Interlace, colours, frame_text, map->ColorCount);
+      // The screen is copied into a frame only once the next image needs to change it,
+      // so the last frame takes the screen itself.
+      frame.image.width = width_;
+      frame.image.height = height_;
+    }
+    frame.delay_ms = control_.delay_cs;  // centiseconds until finish_delays()
+    picture_.frames.push_back(std::move(frame));
+
+    last_rect_ = shown;
+    last_disposal_ = control_.disposal;
+    control_ = FrameControl{};
+  }
+
+  [[noreturn]] void beyond_map(const std::string& frame_text, int map_size) const {
+    fail_corrupt(
+        name_, frame_text + " uses a colour beyond its colour map of " + std::to_string(map_size));
+  }
+
+  // A first image that covers the screen is the screen: kept as its indices
+  // and colours as they come, a quarter of the memory and no painting.
+  RgbaImage keep_indexed(const Rect& rect, bool interlaced,
+                         const std::array<std::uint32_t, 256>& colours,
+                         const std::string& frame_text, int map_size) {
+    const int transparent = control_.transparent;
+    for (const GifPixelType i : indices_)
+      if (colours[i] == 0 && i != transparent) beyond_map(frame_text, map_size);
+    RgbaImage image;
+    image.width = width_;
+    image.height = height_;
+    image.palette.assign(colours.begin(), colours.end());
+    if (interlaced) {
+      interlaced_rows(rect.height, rows_);
+      image.indices.resize(indices_.size());
+      for (int i = 0; i < rect.height; ++i)
+        std::copy_n(indices_.data() + static_cast<std::size_t>(i) * rect.width, rect.width,
+                    image.indices.data() + static_cast<std::size_t>(rows_[i]) * width_);
+    } else {
+      image.indices = std::move(indices_);
+      indices_ = {};
+    }
+    // Restoring what was under it restores the clear screen.
+    if (control_.disposal == 3) under_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    return image;
+  }
+
+  void paint_on_canvas(const Rect& rect, const Rect& shown, bool interlaced,
+                       const std::array<std::uint32_t, 256>& colours, const std::string& frame_text,
+                       int map_size) {
+    if (canvas_.empty()) {
+      // The screen as the frames so far left it: clear, or the first frame's.
+      if (picture_.frames.empty())
+        canvas_.assign(static_cast<std::size_t>(width_) * height_, 0);
+      else
+        canvas_ = plain_pixels(picture_.frames.back().image);
+    } else {
+      picture_.frames.back().image.pixels = canvas_;
+    }
     apply_disposal();
     if (control_.disposal == 3) save_under(shown);
 
-    if (desc.Interlace) {
+    if (interlaced) {
       interlaced_rows(rect.height, rows_);
     } else {
       rows_.resize(rect.height);
@@ -311,21 +372,22 @@ class Decoder {
         }
       }
     }
-    if (bad_index)
-      fail_corrupt(name_, frame_text + " uses a colour beyond its colour map of " +
-                              std::to_string(map->ColorCount));
+    if (bad_index) beyond_map(frame_text, map_size);
+  }
 
-    // The screen is copied into a frame only once the next image needs to change it, so
-    // a still picture hands its screen over without a copy.
-    GifFrame frame;
-    frame.image.width = width_;
-    frame.image.height = height_;
-    frame.delay_ms = control_.delay_cs;  // centiseconds until finish_delays()
-    picture_.frames.push_back(std::move(frame));
-
-    last_rect_ = shown;
-    last_disposal_ = control_.disposal;
-    control_ = FrameControl{};
+  // giflib reads the data blocks; the codes in them are decoded by GifLzw.
+  void read_pixels(const std::string& frame_text) {
+    int min_code_size = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif_, &min_code_size, &block) == GIF_ERROR) giflib_failed(gif_->Error);
+    GifLzw lzw(min_code_size, indices_);
+    while (block != nullptr) {
+      if (const char* why = lzw.feed({block + 1, block[0]}))
+        fail_corrupt(name_, frame_text + ": " + why);
+      if (DGifGetCodeNext(gif_, &block) == GIF_ERROR) giflib_failed(gif_->Error);
+    }
+    if (!lzw.full())
+      fail_corrupt(name_, frame_text + ": the image data ends before its last pixel");
   }
 
   // Disposal of the previous frame, done just before the next one is painted.

@@ -1,6 +1,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,7 +93,7 @@ void put_u16(Bytes& b, std::size_t at, int v) {
 }
 
 std::vector<std::uint32_t> pixels_of(const GifFrame& f) {
-  return f.image.pixels;
+  return plain_pixels(f.image);
 }
 
 TEST(GifDecode, OpaquePicture) {
@@ -377,6 +378,176 @@ TEST_F(GifFileTest, FileErrorsNameThePath) {
   EXPECT_EQ(error_of(empty), empty + ": empty file");
   const std::string text = write("text.gif", {'h', 'e', 'l', 'l', 'o', '!', '!'});
   EXPECT_EQ(error_of(text), text + ": not a GIF picture");
+}
+
+// ---- The image data's codes, against giflib's own decoder
+
+// A map whose every entry is its own colour, so a pixel gives back its index.
+std::vector<GifColorType> ramp_map(int colours) {
+  std::vector<GifColorType> map;
+  for (int i = 0; i < colours; ++i)
+    map.push_back({static_cast<GifByteType>(i), 0, static_cast<GifByteType>(255 - i)});
+  return map;
+}
+
+int read_bytes(GifFileType* gif, GifByteType* out, int len) {
+  auto* in = static_cast<std::pair<const Bytes*, std::size_t>*>(gif->UserData);
+  const int n = static_cast<int>(std::min<std::size_t>(len, in->first->size() - in->second));
+  std::copy_n(in->first->data() + in->second, n, out);
+  in->second += static_cast<std::size_t>(n);
+  return n;
+}
+
+// The first image's indices as giflib decodes them; empty if giflib refuses.
+std::vector<int> giflib_indices(const Bytes& gif) {
+  std::pair<const Bytes*, std::size_t> in{&gif, 0};
+  int error = 0;
+  GifFileType* g = DGifOpen(&in, read_bytes, &error);
+  if (g == nullptr) return {};
+  std::vector<int> out;
+  if (DGifSlurp(g) == GIF_OK && g->ImageCount > 0) {
+    const SavedImage& image = g->SavedImages[0];
+    out.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+  }
+  DGifCloseFile(g, &error);
+  return out;
+}
+
+std::vector<int> our_indices(const Bytes& gif) {
+  const GifPicture pic = decode_gif(gif, "lzw.gif");
+  std::vector<int> out;
+  for (int y = 0; y < pic.height; ++y)
+    for (int x = 0; x < pic.width; ++x) out.push_back((pic.frames[0].image.at(x, y) >> 16) & 0xFF);
+  return out;
+}
+
+TEST(GifLzwDecode, MatchesGiflibOnItsOwnEncoding) {
+  struct Case {
+    const char* what;
+    int width, height, colours;
+    int (*pixel)(int x, int y, int colours);
+  };
+  const Case cases[] = {
+      // Random pixels fill the code table again and again: clear codes, 12-bit codes.
+      {"noise of 256 colours", 300, 300, 256,
+       [](int x, int y, int c) {
+         return static_cast<int>((x * 2654435761u ^ y * 40503u) >> 7) % c;
+       }},
+      {"noise of 2 colours", 257, 64, 2,
+       [](int x, int y, int c) { return (x * 7 + y * 13 + x * y) % c; }},
+      // One colour: each code a pixel longer than the last, thousands long.
+      {"flat", 640, 480, 4, [](int, int, int) { return 3; }},
+      {"stripes of 16 colours", 333, 77, 16, [](int x, int, int c) { return x / 5 % c; }},
+      {"glyph-like runs", 608, 120, 8,
+       [](int x, int y, int c) { return (x % 38 < 3 && y % 39 < 20) ? 1 : c - 1; }},
+      {"one pixel", 1, 1, 2, [](int, int, int) { return 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFrame f{.width = c.width, .height = c.height};
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        f.pixels.push_back(static_cast<GifPixelType>(c.pixel(x, y, c.colours)));
+    const Bytes gif = build_gif(c.width, c.height, ramp_map(c.colours), {f});
+    const std::vector<int> want(f.pixels.begin(), f.pixels.end());
+    ASSERT_EQ(giflib_indices(gif), want);
+    EXPECT_EQ(our_indices(gif), want);
+  }
+}
+
+// Codes packed as a GIF packs them, least significant bit first, each at the
+// width a reader takes it at: the minimum code size plus one, one more bit
+// each time the next code to define reaches a power of two, up to 12.
+Bytes image_data_gif(int width, int height, int min_code_size, const std::vector<unsigned>& codes) {
+  const unsigned clear = 1u << min_code_size;
+  Bytes data;
+  std::uint32_t acc = 0;
+  int acc_bits = 0, bits = min_code_size + 1;
+  unsigned next = clear + 2;
+  bool first = true;
+  for (const unsigned code : codes) {
+    acc |= code << acc_bits;
+    for (acc_bits += bits; acc_bits >= 8; acc_bits -= 8, acc >>= 8)
+      data.push_back(static_cast<std::uint8_t>(acc));
+    if (code == clear) {
+      bits = min_code_size + 1;
+      next = clear + 2;
+      first = true;
+      continue;
+    }
+    if (!first && next < 4096 && ++next == (1u << bits) && bits < 12) ++bits;
+    first = false;
+  }
+  if (acc_bits > 0) data.push_back(static_cast<std::uint8_t>(acc));
+  Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0xF7, 0, 0};
+  put_u16(gif, 6, width);
+  put_u16(gif, 8, height);
+  for (const GifColorType& c : ramp_map(256)) gif.insert(gif.end(), {c.Red, c.Green, c.Blue});
+  gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  put_u16(gif, gif.size() - 5, width);
+  put_u16(gif, gif.size() - 3, height);
+  gif.push_back(static_cast<std::uint8_t>(min_code_size));
+  for (std::size_t at = 0; at < data.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+    gif.push_back(static_cast<std::uint8_t>(n));
+    gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+               data.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  gif.insert(gif.end(), {0, 0x3B});
+  return gif;
+}
+
+TEST(GifLzwDecode, StreamsNoEncoderHereWrites) {
+  struct Case {
+    const char* what;
+    int width, min_code_size;
+    std::vector<unsigned> codes;
+  };
+  // Every code after the first defines one more, until the table is full at
+  // 4096; an encoder may then go on without clearing, at 12 bits.
+  std::vector<unsigned> full = {256};
+  for (unsigned i = 0; i < 3839 + 10; ++i) full.push_back(i % 256);
+  full.push_back(4095);
+  full.push_back(257);
+  const Case cases[] = {
+      {"the code being defined, twice over", 6, 2, {4, 1, 6, 7, 5}},
+      {"a table filled and used without clearing", 3839 + 10 + 2, 8, full},
+      {"no clear code first", 3, 2, {2, 3, 6, 5}},
+      {"clear codes anywhere", 5, 2, {4, 1, 4, 4, 2, 6, 4, 3, 4, 5}},
+      {"codes after the last pixel", 2, 2, {4, 1, 2, 7, 7, 7, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes gif = image_data_gif(c.width, 1, c.min_code_size, c.codes);
+    const std::vector<int> want = giflib_indices(gif);
+    ASSERT_EQ(want.size(), static_cast<std::size_t>(c.width));
+    EXPECT_EQ(our_indices(gif), want);
+  }
+}
+
+TEST(GifLzwDecode, RefusesCodesNoPictureHas) {
+  struct Case {
+    const char* what;
+    int width;
+    std::vector<unsigned> codes;
+  };
+  const Case cases[] = {
+      {"a code beyond the one being defined", 4, {4, 1, 7, 5}},
+      {"a defined-looking code straight after a clear", 4, {4, 6, 5}},
+      {"the end code before the last pixel", 4, {4, 1, 2, 5}},
+      {"no codes at all", 4, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      decode_gif(image_data_gif(c.width, 1, 2, c.codes), "x.gif");
+      ADD_FAILURE() << "decoded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find("x.gif: truncated or corrupt GIF data (frame 1: "),
+                std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 // The game keeps its built-in pictures as palette indices where they fit:

@@ -183,9 +183,9 @@ TEST_F(WriterTest, RecordingDecodesToTheFrames) {
 
   const std::vector<kv::GifFrame> frames = standing(load_gif_file(file));
   ASSERT_EQ(frames.size(), 3u);
-  EXPECT_EQ(frames[0].image.pixels, placed(a, kW, kH));
-  EXPECT_EQ(frames[1].image.pixels, placed(b, kW, kH));
-  EXPECT_EQ(frames[2].image.pixels, placed(c, kW, kH));
+  EXPECT_EQ(kv::plain_pixels(frames[0].image), placed(a, kW, kH));
+  EXPECT_EQ(kv::plain_pixels(frames[1].image), placed(b, kW, kH));
+  EXPECT_EQ(kv::plain_pixels(frames[2].image), placed(c, kW, kH));
   EXPECT_EQ(frames[0].delay_ms, 40);
   EXPECT_EQ(frames[1].delay_ms, 80);
   EXPECT_EQ(frames[2].delay_ms, 60);
@@ -238,9 +238,9 @@ TEST_F(WriterTest, ManyColoursAreKeptExactly) {
   EXPECT_EQ(got.height, kSide);
   const std::vector<kv::GifFrame> frames = standing(got);
   ASSERT_EQ(frames.size(), 3u);
-  EXPECT_EQ(frames[0].image.pixels, placed(busy, kSide, kSide));
-  EXPECT_EQ(frames[1].image.pixels, placed(moved, kSide, kSide));
-  EXPECT_EQ(frames[2].image.pixels, placed(smaller, kSide, kSide));
+  EXPECT_EQ(kv::plain_pixels(frames[0].image), placed(busy, kSide, kSide));
+  EXPECT_EQ(kv::plain_pixels(frames[1].image), placed(moved, kSide, kSide));
+  EXPECT_EQ(kv::plain_pixels(frames[2].image), placed(smaller, kSide, kSide));
 }
 
 TEST_F(WriterTest, RecorderErrorsNameTheFile) {
