@@ -11,8 +11,8 @@
 // The text, UTF-8, one record a line:
 //
 //   korvalen table 1
-//   last-name Ana%20Mar%C3%ADa
-//   entry 123 2026-12-13T13:55:57Z 45 Ana%20Mar%C3%ADa Novato
+//   last-name Ana%20María
+//   entry 123 2026-12-13T13:55:57Z 45 Ana%20María Novato
 //   0 key 16
 //   ... (45 lines of the game's script, as korvalen-sim reads them)
 //   entry 40 - - - -

@@ -18,8 +18,10 @@ set -euo pipefail
 
 cache=${KORVALEN_SDL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvalen-sdl}
 jobs=${JOBS:-2}
-# Bumped whenever how it is built changes, beyond the flags below.
-recipe=1
+# Bumped whenever how it is built changes, beyond the flags and patches below.
+recipe=2
+# Our own changes to SDL, each explained at its head, applied in name order.
+patches=("$(dirname "$0")"/lean-sdl-patches/*.patch)
 
 flags=(
   -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON
@@ -34,6 +36,12 @@ flags=(
   -DSDL_FUSIONSOUND=OFF -DSDL_LIBSAMPLERATE=OFF -DSDL_DIRECTFB=OFF -DSDL_RPI=OFF
   -DSDL_VIVANTE=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF
   -DSDL_MISC=OFF
+  # No D-Bus: SDL would load libdbus and seven libraries under it and connect
+  # to both buses as it starts (or start a session bus where there is none),
+  # for what the game does without: keeping the screensaver off (the game
+  # leaves it be), IBus and Fcitx (a name takes Latin-1 letters, which the X
+  # input method composes) and RealtimeKit for the sound thread.
+  -DSDL_DBUS=OFF -DSDL_IBUS=OFF
 )
 cflags="-O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2"
 
@@ -53,7 +61,7 @@ else
   src=$(fetch libsdl2)
 fi
 version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$src/debian/changelog")
-key=$(printf '%s\n' "$recipe" "$cflags" "${flags[@]}" | sha256sum | cut -c1-12)
+key=$( (printf '%s\n' "$recipe" "$cflags" "${flags[@]}"; cat "${patches[@]}") | sha256sum | cut -c1-12)
 prefix=$cache/$version-$key
 if [ ! -f "$prefix/.done" ]; then
   [ $if_built = no ] || exit 0
@@ -63,9 +71,16 @@ if [ ! -f "$prefix/.done" ]; then
   generator=()
   command -v ninja >/dev/null && generator=(-G Ninja)
   log=$cache/build-$version-$key.log
-  { CFLAGS=$cflags cmake -S "$src" -B "$work" "${generator[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  # Patched in a copy: the unpacked source stays Debian's.
+  mkdir -p "$work"
+  cp -a "$src" "$work/src"
+  for p in "${patches[@]}"; do
+    patch -d "$work/src" -p1 --forward --quiet <"$p" >>"$log" 2>&1 ||
+      { echo "lean-sdl: $(basename "$p") does not apply to Debian's SDL2 $version; the log is $log" >&2; exit 1; }
+  done
+  { CFLAGS=$cflags cmake -S "$work/src" -B "$work/build" "${generator[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
       -DSDL_VENDOR_INFO="Debian $version, korvalen lean" "${flags[@]}" &&
-    cmake --build "$work" -j"$jobs" && cmake --install "$work"; } >"$log" 2>&1 ||
+    cmake --build "$work/build" -j"$jobs" && cmake --install "$work/build"; } >"$log" 2>&1 ||
     { tail -30 "$log" >&2; echo "lean-sdl: the build failed; the whole log is $log" >&2; exit 1; }
   rm -rf "$work"
   # SDL leaves out, without a word, a back-end whose headers it does not find.

@@ -2,7 +2,9 @@
 # The ten best on the desktop: a game played and named lands in the table
 # beside the best score, with its inputs; those replay in korvalen-sim to the
 # same points and rank, and `--watch 1` plays them again to the results
-# screen without touching the table or the best.
+# screen without touching the table or the best. The name ends in a letter
+# composed with a dead key, which takes the X input method the game opens
+# only when a name is asked for.
 source "$(dirname "$0")/lib.sh"
 : "${KORVALEN_SIM:?set KORVALEN_SIM to the simulator}"
 
@@ -12,7 +14,7 @@ best=$E2E_TMP/state/korvalen/best
 lime_in() { convert "$1" -crop "$2" +repage txt:- | grep -ci "$3" || true; }
 readonly TABLE_REGION=232x40+8+117
 
-start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy
+start_game "$KORVALEN_ASSETS" SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8
 await_window 674x488
 start_play "$W"
 # A short game with a turn or two in it: the meteor ends it within seconds.
@@ -26,8 +28,9 @@ grep -q '^entry [0-9]* [-0-9T:Z]* [0-9]* Piloto ' "$table" || fail "no entry und
 focus "$res"
 for _ in 1 2 3 4 5 6; do xdotool key BackSpace; done
 xdotool type --delay 60 'Ana 7 B'
+xdotool key --delay 60 dead_acute e
 xdotool key Return
-named() { grep -q '^entry [0-9]* [-0-9T:Z]* [0-9]* Ana%207%20B ' "$table"; }
+named() { grep -q '^entry [0-9]* [-0-9T:Z]* [0-9]* Ana%207%20Bé ' "$table"; }
 wait_until 10 "the name in the table" named
 sleep 0.3
 shot "$res" "$E2E_TMP/results.png"
@@ -51,7 +54,7 @@ sim_rank=$(sed 's/.*"nivel":"\(.*\)"}$/\1/' <<<"$end")
 # Listed, with the rank and date the results screen did not show.
 XDG_STATE_HOME=$E2E_TMP/state "$KORVALEN" --ten-best >"$E2E_TMP/scores" 2>&1 ||
   fail "--ten-best: $(cat "$E2E_TMP/scores")"
-grep -qE "^ 1\. Ana 7 B +$points  ${rank//%20/ } +${date:0:10} ${date:11:5} UTC +korvalen --watch 1\$" \
+grep -qE "^ 1\. Ana 7 Bé +$points  ${rank//%20/ } +${date:0:10} ${date:11:5} UTC +korvalen --watch 1\$" \
   "$E2E_TMP/scores" || fail "--ten-best lists: $(cat "$E2E_TMP/scores")"
 
 # Watched again: the same game to its results screen, nothing kept.
