@@ -15,10 +15,14 @@ std::string rendered_path_for(const std::string& midi_path, const std::string& e
   return (has_ext ? midi_path.substr(0, dot) : midi_path) + extension;
 }
 
+bool has_rendering(const std::vector<std::uint8_t>& midi, const RenderedTheme& theme) {
+  return !theme.midi_sha256.empty() && sha256_hex(midi) == theme.midi_sha256;
+}
+
 ThemeChoice choose_theme_route(const std::string& midi_path, const std::vector<std::uint8_t>& midi,
                                const RenderedTheme& theme) {
   ThemeChoice choice;
-  if (theme.midi_sha256.empty() || sha256_hex(midi) != theme.midi_sha256) return choice;
+  if (!has_rendering(midi, theme)) return choice;
   const std::string path = rendered_path_for(midi_path, theme.extension);
   std::error_code ec;
   const auto size = std::filesystem::is_regular_file(path, ec)

@@ -33,6 +33,10 @@ struct ThemeChoice {
 // The rendering sits beside its MIDI file: "sfx/Tema.mid" has "sfx/Tema.ogg".
 std::string rendered_path_for(const std::string& midi_path, const std::string& extension = ".ogg");
 
+// Whether `midi` is the file `theme` was rendered from: only then is its
+// rendering looked for.
+bool has_rendering(const std::vector<std::uint8_t>& midi, const RenderedTheme& theme);
+
 // The rendering is played while `midi` is the file it was rendered from and
 // the rendering is intact; otherwise the synthesizer plays `midi`, where the
 // back-end has one.

@@ -21,6 +21,12 @@ class Gamepad : public ::testing::Test {
   void SetUp() override {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     backend = std::make_unique<kv::SdlBackend>();
+    // Controllers are looked for once a window shows. The dummy driver gives
+    // no window the focus, without which SDL holds back a controller's events.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    window = backend->create_window({"pad", 64, 48});
+    window->show();
+    backend->wait_until(backend->now() + 1000);
     plug();
   }
   void plug() {
@@ -39,6 +45,7 @@ class Gamepad : public ::testing::Test {
   void TearDown() override {
     if (joystick) SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(index);
+    window.reset();
     backend.reset();
   }
   // The key codes the back-end hands on after the controller's state changed.
@@ -61,6 +68,7 @@ class Gamepad : public ::testing::Test {
   }
 
   std::unique_ptr<kv::SdlBackend> backend;
+  std::unique_ptr<kv::WindowPort> window;
   int index = -1;
   SDL_Joystick* joystick = nullptr;
 };

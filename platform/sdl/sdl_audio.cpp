@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/errors.h"
@@ -62,19 +64,20 @@ const std::string& theme_soundfont() {
 // When the device may next go to sleep: nothing is due to sound after this.
 struct Quiet {
   Clock::time_point at{};
-  AudioMixer* mixer = nullptr;
   bool asleep = false;
 
   // Called before a clip starts: wake the device, whose thread keeps its
   // pace while paused, so the next buffer already carries the clip.
-  void sound_for(Clock::duration length) {
+  void sound_for(AudioMixer& mixer, Clock::duration length) {
     if (asleep) {
-      mixer->sleep(false);
+      mixer.sleep(false);
       asleep = false;
     }
     at = std::max(at, Clock::now() + length);
   }
 };
+
+struct Output;
 
 // One opened clip. Shared between its port and the SdlAudio that opened it, so
 // that whichever goes first the voice leaves the mixer exactly once and while
@@ -85,78 +88,37 @@ struct Clip {
   std::unique_ptr<NativeMidi> native;
 #endif
   Clock::duration length{};
-  AudioMixer* mixer = nullptr;
-  Quiet* quiet = nullptr;
+  Output* out = nullptr;
+  // A theme is opened with the device, after the first frame: its file and
+  // name until then.
+  std::optional<SoundFile> unopened;
+  std::string name;
 
-  void release() {
-    if (mixer != nullptr && voice != nullptr) mixer->stop(voice.get());
-    mixer = nullptr;
-    quiet = nullptr;
-#ifdef _WIN32
-    native.reset();
-#endif
-  }
+  void release();
   ~Clip() {
     release();
   }
 };
 
-class ClipPort : public SoundPort {
- public:
-  explicit ClipPort(std::shared_ptr<Clip> clip) : clip_(std::move(clip)) {}
-  ~ClipPort() override { clip_->release(); }
-
-  // A restart begins from the first sample; other clips are not touched.
-  void start() override {
-    if (clip_->quiet != nullptr) clip_->quiet->sound_for(clip_->length);
-    if (clip_->mixer != nullptr && clip_->voice != nullptr) clip_->mixer->start(clip_->voice.get());
-#ifdef _WIN32
-    if (clip_->native) clip_->native->start();
-#endif
-  }
-
- private:
-  std::shared_ptr<Clip> clip_;
-};
-
-}  // namespace
-
-struct SdlAudio::Impl {
-  AudioMixer mixer;
+// The device and everything that waits for it. Opening a device, choosing
+// the theme's way and reading the rendering's headers take a few
+// milliseconds that a first frame has no need of, so they wait for settle():
+// the loop's first wait, or the first clip started, whichever comes first.
+struct Output {
+  std::unique_ptr<AudioMixer> mixer;  // from settle() on; none if there is no device at all
+  bool settled = false;
   std::vector<std::weak_ptr<Clip>> clips;
+  std::size_t unopened = 0;
   Quiet quiet;
+  bool paused = false;
+  bool muted = false;
+
+  void settle();
 };
-
-SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
-  impl_->quiet.mixer = &impl_->mixer;
-}
-
-SdlAudio::~SdlAudio() {
-  for (std::weak_ptr<Clip>& weak : impl_->clips) {
-    if (std::shared_ptr<Clip> clip = weak.lock()) clip->release();
-  }
-}
-
-void SdlAudio::rest_if_quiet() {
-  Quiet& q = impl_->quiet;
-  if (q.asleep) return;
-  const Clock::time_point now = Clock::now();
-  if (now < q.at) return;
-  // A clip's length is only what its file says; the mixer has the last word.
-  if (impl_->mixer.any_sounding()) {
-    q.at = now + std::chrono::milliseconds(50);
-    return;
-  }
-  impl_->mixer.sleep(true);
-  q.asleep = true;
-}
-
-namespace {
 
 // The theme from its rendering where the MIDI file is the one rendered,
 // otherwise from the synthesizer where there is one; none: it stays silent.
 void open_theme(Clip& clip, const SoundFile& file, const std::string& name) {
-  clip.length = std::chrono::microseconds(file.length_us);
   ThemeChoice theme = choose_theme_route(name, file.bytes, kStockTheme);
   const std::string rendered = rendered_path_for(name);
   if (theme.route == ThemeRoute::Rendered) {
@@ -191,34 +153,136 @@ void open_theme(Clip& clip, const SoundFile& file, const std::string& name) {
 #endif
 }
 
+// The game is under way by now, so what fails here is said and the game
+// plays on without it.
+void Output::settle() {
+  if (!settled) {
+    settled = true;
+    try {
+      mixer = std::make_unique<AudioMixer>();
+      mixer->pause(paused);
+      mixer->mute(muted);
+    } catch (const EMCIDeviceError& e) {
+      std::fprintf(stderr, "korvalen: %s; playing silently\n", e.what());
+    }
+  }
+  if (unopened == 0) return;
+  unopened = 0;
+  for (std::weak_ptr<Clip>& weak : clips) {
+    const std::shared_ptr<Clip> clip = weak.lock();
+    if (!clip || !clip->unopened) continue;
+    try {
+      open_theme(*clip, *clip->unopened, clip->name);
+    } catch (const EMCIDeviceError& e) {
+      std::fprintf(stderr, "korvalen: %s; the theme stays silent\n", e.what());
+    }
+    clip->unopened.reset();
+  }
+}
+
+void Clip::release() {
+  if (out != nullptr && out->mixer && voice != nullptr) out->mixer->stop(voice.get());
+  out = nullptr;
+#ifdef _WIN32
+  native.reset();
+#endif
+}
+
+class ClipPort : public SoundPort {
+ public:
+  explicit ClipPort(std::shared_ptr<Clip> clip) : clip_(std::move(clip)) {}
+  ~ClipPort() override { clip_->release(); }
+
+  // A restart begins from the first sample; other clips are not touched.
+  void start() override {
+    Output* out = clip_->out;
+    if (out == nullptr) return;
+    out->settle();
+    if (out->mixer) {
+      out->quiet.sound_for(*out->mixer, clip_->length);
+      if (clip_->voice != nullptr) out->mixer->start(clip_->voice.get());
+    }
+#ifdef _WIN32
+    if (clip_->native) clip_->native->start();
+#endif
+  }
+
+ private:
+  std::shared_ptr<Clip> clip_;
+};
+
 }  // namespace
 
+struct SdlAudio::Impl {
+  Output out;
+};
+
+SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {}
+
+SdlAudio::~SdlAudio() {
+  for (std::weak_ptr<Clip>& weak : impl_->out.clips) {
+    if (std::shared_ptr<Clip> clip = weak.lock()) clip->release();
+  }
+}
+
+void SdlAudio::settle() {
+  impl_->out.settle();
+}
+
+void SdlAudio::rest_if_quiet() {
+  Output& out = impl_->out;
+  Quiet& q = out.quiet;
+  if (q.asleep || !out.mixer) return;
+  const Clock::time_point now = Clock::now();
+  if (now < q.at) return;
+  // A clip's length is only what its file says; the mixer has the last word.
+  if (out.mixer->any_sounding()) {
+    q.at = now + std::chrono::milliseconds(50);
+    return;
+  }
+  out.mixer->sleep(true);
+  q.asleep = true;
+}
+
 std::unique_ptr<SoundPort> SdlAudio::open(const SoundFile& file, const std::string& name) {
+  Output& out = impl_->out;
   auto clip = std::make_shared<Clip>();
   if (file.kind == SoundKind::Wave) {
+    // Decoded now, so that a damaged effect stops the game before it starts.
     auto wave = std::make_unique<WaveClip>(file, name, kEffectVolume);
     clip->length = wave->length();
     clip->voice = std::move(wave);
   } else {
-    open_theme(*clip, file, name);
+    // Its length is the MIDI file's, whichever way it plays.
+    clip->length = std::chrono::microseconds(file.length_us);
+    if (has_rendering(file.bytes, kStockTheme)) {
+      clip->unopened = file;
+      clip->name = name;
+      ++out.unopened;
+    } else {
+      // A player's own theme goes to the synthesizer now, so that one it
+      // refuses stops the game before it starts.
+      open_theme(*clip, file, name);
+    }
   }
-  clip->mixer = &impl_->mixer;
-  clip->quiet = &impl_->quiet;
+  clip->out = &out;
   // Drop entries whose ports are gone, so reopening clips does not grow this.
-  std::erase_if(impl_->clips, [](const std::weak_ptr<Clip>& w) { return w.expired(); });
-  impl_->clips.push_back(clip);
+  std::erase_if(out.clips, [](const std::weak_ptr<Clip>& w) { return w.expired(); });
+  out.clips.push_back(clip);
   return std::make_unique<ClipPort>(std::move(clip));
 }
 
 void SdlAudio::pause(bool paused) {
-  impl_->mixer.pause(paused);
+  impl_->out.paused = paused;
+  if (impl_->out.mixer) impl_->out.mixer->pause(paused);
 #ifdef _WIN32
   NativeMidi::pause(paused);
 #endif
 }
 
 void SdlAudio::mute(bool on) {
-  impl_->mixer.mute(on);
+  impl_->out.muted = on;
+  if (impl_->out.mixer) impl_->out.mixer->mute(on);
 #ifdef _WIN32
   NativeMidi::mute(on);
 #endif

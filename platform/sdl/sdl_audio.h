@@ -14,9 +14,7 @@ namespace kv {
 
 class SdlAudio {
  public:
-  // Opens the audio device. With no audio device at all, falls back to SDL's
-  // dummy driver and says so once on standard error; the game then runs
-  // silently.
+  // Opens nothing yet: see settle().
   SdlAudio();
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
@@ -25,8 +23,15 @@ class SdlAudio {
   // A voice for one clip already checked by load_sound_file. `name` is used in
   // messages. Throws EMCIDeviceError when it cannot be decoded. A MIDI file
   // the synthesizer cannot play (no soundfont, no FluidSynth) gives a silent
-  // voice, said once on standard error.
+  // voice, said once on standard error. The stock theme's rendering is
+  // opened by settle().
   std::unique_ptr<SoundPort> open(const SoundFile& file, const std::string& name);
+  // Opens the audio device and the stock theme's rendering: a few
+  // milliseconds that a first frame has no need of. The loop calls it once a
+  // window shows; a clip started before then calls it first. With no audio
+  // device at all, falls back to SDL's dummy driver and says so once on
+  // standard error; the game then runs silently.
+  void settle();
   // Holds every effect and the theme where they are, or lets them go on.
   void pause(bool paused);
   // Silences the output (true) or lets it be heard again. Every clip plays on

@@ -176,6 +176,7 @@ struct SdlBackend::Impl {
       set_fullscreen(impl_.how.fullscreen);
       SdlWindow::show();
       impl_.display_quiet = false;
+      impl_.shown = true;
     }
     void hide() override {
       SdlWindow::hide();
@@ -194,6 +195,7 @@ struct SdlBackend::Impl {
 
   void translate(const SDL_Event& e);
   WindowLook look_for(const WindowSpec& desc);
+  void settle();
 
   Presentation how;
   bool look_chosen = false;
@@ -204,8 +206,9 @@ struct SdlBackend::Impl {
   HeldKeys held;
   std::unique_ptr<SdlDialog> dialog;
   std::unique_ptr<SdlAudio> audio;
-  bool muted = false;  // M, for this run
-  std::unique_ptr<SdlGamepads> pads;
+  bool muted = false;                 // M, for this run
+  std::unique_ptr<SdlGamepads> pads;  // from the first frame on
+  bool shown = false;                 // a window has been shown
   std::function<void()> focus_left;
   Window* focus_lost = nullptr;
   int x_fd = -1;  // the display connection, to sleep on
@@ -349,7 +352,6 @@ SdlBackend::SdlBackend(Presentation how) : impl_(std::make_unique<Impl>()) {
   SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
   // SDL starts with typed text on; the game wants it only for a name.
   SDL_StopTextInput();
-  impl_->pads = std::make_unique<SdlGamepads>();
 }
 
 SdlBackend::~SdlBackend() {
@@ -365,7 +367,15 @@ Micros SdlBackend::now() {
       .count();
 }
 
+// Controllers and sound wait for the first frame: each costs milliseconds
+// that a player would otherwise spend looking at nothing.
+void SdlBackend::Impl::settle() {
+  if (!pads) pads = std::make_unique<SdlGamepads>();
+  if (audio) audio->settle();
+}
+
 void SdlBackend::wait_until(Micros deadline) {
+  if (impl_->shown) impl_->settle();
   for (;;) {
     if (!impl_->pending.empty()) return;
     if (impl_->audio) impl_->audio->rest_if_quiet();
