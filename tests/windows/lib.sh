@@ -13,3 +13,9 @@ windows_cleanup() {
   e2e_cleanup
 }
 trap windows_cleanup EXIT
+
+# The game keeps its best score and table in the prefix, which outlives a
+# test: each test starts without them, as each Linux test starts with a
+# state folder of its own. (Ten earlier games of 4 points leave no room for
+# another, and a test waiting for the name prompt would wait for nothing.)
+rm -rf "$KORVALEN_WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/korvalen"
