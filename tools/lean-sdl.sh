@@ -5,7 +5,8 @@
 # first uses it, as SDL is meant to be built, rather than linked as Debian's
 # libSDL2 links them. A game on X11 with the stock theme then maps neither the
 # sound servers' libraries nor Wayland's, and one that finds no sound server
-# plays silent. The parts the game never uses are left out.
+# plays silent. The parts the game never uses are left out, and our own few
+# changes (tools/lean-sdl-patches/) go on top of Debian's.
 #
 #   tools/lean-sdl.sh             builds it if need be; prints its prefix
 #   tools/lean-sdl.sh --if-built  prints the prefix only if it is built already,
