@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   }
   SDL_Init(SDL_INIT_EVENTS);
   kv::SdlAudio audio;
-  audio.settle();  // the device open, as the game's loop has it from its first frame
+  audio.settle();  // the device open, as the game has it from its first frame
   for (const char* mode : {"awake", "asleep"}) {
     for (const char* cue : {"sfx/spacebeep.wav", "sfx/ex.wav", "sfx/ufo.wav"}) {
       const kv::SoundFile file = kv::load_sound_file(cue);

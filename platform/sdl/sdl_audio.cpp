@@ -103,7 +103,7 @@ struct Clip {
 // The device and everything that waits for it. Opening a device, choosing
 // the theme's way and reading the rendering's headers take a few
 // milliseconds that a first frame has no need of, so they wait for settle():
-// the loop's first wait, or the first clip started, whichever comes first.
+// the first wait after a window shows, or the first clip started.
 struct Output {
   std::unique_ptr<AudioMixer> mixer;  // from settle() on; none if there is no device at all
   bool settled = false;

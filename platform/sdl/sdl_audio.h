@@ -27,8 +27,9 @@ class SdlAudio {
   // opened by settle().
   std::unique_ptr<SoundPort> open(const SoundFile& file, const std::string& name);
   // Opens the audio device and the stock theme's rendering: a few
-  // milliseconds that a first frame has no need of. The loop calls it once a
-  // window shows; a clip started before then calls it first. With no audio
+  // milliseconds that a first frame has no need of. The back-end calls it
+  // at the first wait after a window shows; a clip started before then calls
+  // it first. With no audio
   // device at all, falls back to SDL's dummy driver and says so once on
   // standard error; the game then runs silently.
   void settle();

@@ -176,7 +176,9 @@ struct SdlBackend::Impl {
       set_fullscreen(impl_.how.fullscreen);
       SdlWindow::show();
       impl_.display_quiet = false;
-      impl_.shown = true;
+      // What waits for a first frame opens at the next wait, once the X
+      // server has had the frame to itself.
+      impl_.settle_due = true;
     }
     void hide() override {
       SdlWindow::hide();
@@ -208,7 +210,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<SdlAudio> audio;
   bool muted = false;                 // M, for this run
   std::unique_ptr<SdlGamepads> pads;  // from the first frame on
-  bool shown = false;                 // a window has been shown
+  bool settle_due = false;            // a window has shown since the last settle()
   std::function<void()> focus_left;
   Window* focus_lost = nullptr;
   int x_fd = -1;  // the display connection, to sleep on
@@ -368,14 +370,18 @@ Micros SdlBackend::now() {
 }
 
 // Controllers and sound wait for the first frame: each costs milliseconds
-// that a player would otherwise spend looking at nothing.
+// that a player would otherwise spend looking at nothing. Every show comes
+// here, so another game's forms open their theme as its field shows.
 void SdlBackend::Impl::settle() {
   if (!pads) pads = std::make_unique<SdlGamepads>();
   if (audio) audio->settle();
 }
 
 void SdlBackend::wait_until(Micros deadline) {
-  if (impl_->shown) impl_->settle();
+  if (impl_->settle_due) {
+    impl_->settle_due = false;
+    impl_->settle();
+  }
   for (;;) {
     if (!impl_->pending.empty()) return;
     if (impl_->audio) impl_->audio->rest_if_quiet();
